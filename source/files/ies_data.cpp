@@ -1,0 +1,12 @@
+#include "files/ies_data.h"
+
+void IesData::reset() {
+  fileFormat = kNoFormat;
+  horizontalSymmetry = kFullCircle;
+  verticalRange = kFullRange;
+  verticalCount = 0;
+  horizontalCount = 0;
+  infoLabels.clear();
+  infoValues.clear();
+  candela.clear();
+}

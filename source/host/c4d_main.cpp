@@ -1,0 +1,34 @@
+// The library's one export.
+#include <cstdint>
+
+#include "host/host_abi.h"
+#include "host/host_services.h"
+#include "host/plugin_entry.h"
+
+#if defined(_WIN32)
+#define ORVANE_EXPORT __declspec(dllexport)
+#else
+#define ORVANE_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" ORVANE_EXPORT int32_t c4d_main(int32_t action, void* p1, void* p2, void* /*p3*/) {
+  // No C++ exception may reach the host.
+  try {
+    switch (action) {
+      case ORVANE_ACTION_START:
+        if (p1 == nullptr || !setHostTable(static_cast<const OrvaneHostTable*>(p1))) {
+          return 0;
+        }
+        return PluginStart() ? 1 : 0;
+      case ORVANE_ACTION_MESSAGE:
+        return PluginMessage(static_cast<Int32>(reinterpret_cast<intptr_t>(p1)), p2) ? 1 : 0;
+      case ORVANE_ACTION_END:
+        PluginEnd();
+        return 1;
+      default:
+        return 0;
+    }
+  } catch (...) {
+    return 0;
+  }
+}

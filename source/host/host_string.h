@@ -1,0 +1,47 @@
+// The host's text: 8-bit characters addressed by 32-bit positions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "host/types.h"
+
+class String {
+ public:
+  String() = default;
+  // The characters before the first zero byte.
+  String(const char* text) : text_(text ? text : "") {}
+  explicit String(std::string text) : text_(std::move(text)) {}
+  explicit String(std::string_view text) : text_(text) {}
+
+  Int32 GetLength() const { return static_cast<Int32>(text_.size()); }
+  bool IsEmpty() const { return text_.empty(); }
+
+  // The first occurrence of search that begins at or after start. Leaves *pos unchanged when
+  // there is none.
+  bool FindFirst(const String& search, Int32* pos, Int32 start = 0) const;
+  // count characters from start; a count reaching past the end stops at the end, and a negative
+  // count or a start outside the text gives the empty text.
+  String SubStr(Int32 start, Int32 count) const;
+  void Delete(Int32 pos, Int32 count);
+  void Insert(Int32 pos, const String& text);
+
+  // 0 exactly when both texts are equal.
+  Int32 Compare(const String& other) const { return text_.compare(other.text_) == 0 ? 0 : 1; }
+  friend bool operator==(const String&, const String&) = default;
+
+  String& operator+=(const String& other) {
+    text_ += other.text_;
+    return *this;
+  }
+  friend String operator+(String left, const String& right) { return left += right; }
+
+  static String IntToString(Int64 value) { return String(std::to_string(value)); }
+
+  const std::string& Std() const { return text_; }
+  std::string_view View() const { return text_; }
+  const char* CStr() const { return text_.c_str(); }
+
+ private:
+  std::string text_;
+};

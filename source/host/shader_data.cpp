@@ -1,0 +1,149 @@
+#include "host/shader_data.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <list>
+#include <new>
+#include <string>
+
+#include "host/host_services.h"
+
+GeListNode::GeListNode(std::unique_ptr<ShaderData> data) : data_(std::move(data)) {}
+GeListNode::~GeListNode() = default;
+
+namespace {
+
+// A registered shader: the class table that the host holds, and the texts it points to.
+struct Registration {
+  OrvaneShaderClass table{};
+  DataAllocator alloc = nullptr;
+  std::string name;
+  std::string description;
+};
+
+// Stable addresses: the host keeps pointers into these until the plug-in ends.
+std::list<Registration>& registrations() {
+  static std::list<Registration> all;
+  return all;
+}
+
+BaseShader* shaderOf(OrvaneNode* node) { return static_cast<BaseShader*>(node); }
+ShaderData* dataOf(OrvaneNode* node) { return shaderOf(node)->GetNodeData(); }
+
+// No C++ exception may cross into the host: a hook that throws answers with its failure value.
+template <typename Result, typename Call>
+Result guarded(Result failure, Call call) noexcept {
+  try {
+    return call();
+  } catch (...) {
+    return failure;
+  }
+}
+
+OrvaneNode* allocNode(const OrvaneShaderClass* shaderClass) {
+  return guarded<OrvaneNode*>(nullptr, [&]() -> OrvaneNode* {
+    const auto registration =
+        std::find_if(registrations().begin(), registrations().end(),
+                     [&](const Registration& r) { return &r.table == shaderClass; });
+    if (registration == registrations().end()) {
+      return nullptr;
+    }
+    std::unique_ptr<ShaderData> data(registration->alloc());
+    if (!data) {
+      return nullptr;
+    }
+    return new (std::nothrow) BaseShader(std::move(data));
+  });
+}
+
+void freeNode(OrvaneNode* node) { delete shaderOf(node); }
+
+int32_t initNode(OrvaneNode* node) {
+  return guarded<int32_t>(0, [&] { return dataOf(node)->Init(shaderOf(node)) ? 1 : 0; });
+}
+
+int32_t messageNode(OrvaneNode* node, int32_t type, void* data) {
+  return guarded<int32_t>(0, [&] { return dataOf(node)->Message(shaderOf(node), type, data) ? 1 : 0; });
+}
+
+int32_t renderInfo(OrvaneNode* node) {
+  return guarded<int32_t>(0, [&] { return dataOf(node)->GetRenderInfo(shaderOf(node)); });
+}
+
+int32_t initRender(OrvaneNode* node) {
+  return guarded<int32_t>(-1, [&] { return dataOf(node)->InitRender(shaderOf(node), InitRenderStruct{}); });
+}
+
+void freeRender(OrvaneNode* node) {
+  guarded<int>(0, [&] {
+    dataOf(node)->FreeRender(shaderOf(node));
+    return 0;
+  });
+}
+
+void output(OrvaneNode* node, OrvaneSample* sample, double rgb[3]) {
+  ChannelData channel;
+  channel.p = Vector{static_cast<Real>(sample->p[0]), static_cast<Real>(sample->p[1]),
+                     static_cast<Real>(sample->p[2])};
+  const Vector colour = guarded<Vector>(Vector{}, [&] { return dataOf(node)->Output(shaderOf(node), &channel); });
+  sample->p[0] = channel.p.x;
+  sample->p[1] = channel.p.y;
+  sample->p[2] = channel.p.z;
+  rgb[0] = colour.x;
+  rgb[1] = colour.y;
+  rgb[2] = colour.z;
+}
+
+void setParameter(OrvaneNode* node, int32_t id, int32_t kind, const char* text) {
+  guarded<int>(0, [&] {
+    BaseContainer* container = shaderOf(node)->GetDataInstance();
+    if (kind == ORVANE_PARAM_FILENAME) {
+      container->SetFilename(id, Filename(text));
+    } else {
+      container->SetString(id, String(text));
+    }
+    return 0;
+  });
+}
+
+const char* getParameter(OrvaneNode* node, int32_t id) {
+  const String* text = shaderOf(node)->GetDataInstance()->Find(id);
+  return text ? text->CStr() : "";
+}
+
+}  // namespace
+
+Bool RegisterShaderPlugin(Int32 id, const String& name, Int32 /*info*/, DataAllocator alloc,
+                          const String& description, Int32 /*diskLevel*/, void* /*data*/) {
+  const OrvaneHostTable* host = hostTable();
+  if (host == nullptr || alloc == nullptr ||
+      host->size < offsetof(OrvaneHostTable, registerShader) + sizeof(host->registerShader) ||
+      host->registerShader == nullptr) {
+    return false;
+  }
+  Registration& registration = registrations().emplace_back();
+  registration.alloc = alloc;
+  registration.name = name.Std();
+  registration.description = description.Std();
+  OrvaneShaderClass& table = registration.table;
+  table.version = ORVANE_ABI_VERSION;
+  table.size = sizeof(OrvaneShaderClass);
+  table.pluginId = id;
+  table.name = registration.name.c_str();
+  table.description = registration.description.c_str();
+  table.alloc = allocNode;
+  table.free = freeNode;
+  table.init = initNode;
+  table.message = messageNode;
+  table.getRenderInfo = renderInfo;
+  table.initRender = initRender;
+  table.freeRender = freeRender;
+  table.output = output;
+  table.setParameter = setParameter;
+  table.getParameter = getParameter;
+  if (host->registerShader(host->host, &table) == 0) {
+    registrations().pop_back();
+    return false;
+  }
+  return true;
+}
