@@ -16,9 +16,9 @@ enum HorizontalSymmetry : Int32 {
 
 // Which part of the vertical angles the grid covers.
 enum VerticalRange : Int32 {
-  kFullRange = 0,       // 0..180 (or -90..90)
-  kLowerHalf = 1,       // 0..90
-  kUpperHalfOnly = 2,   // 90..180, which the shading cannot show
+  kFullRange = 0,      // 0..180 (or -90..90)
+  kLowerHalf = 1,      // 0..90
+  kUpperHalfOnly = 2,  // 90..180, which the shading cannot show
 };
 
 // File formats as fileFormat holds them.

@@ -2,7 +2,9 @@
 #include "host/plugin_entry.h"
 #include "host/resource.h"
 
-Bool PluginStart() { return true; }
+Bool PluginStart() {
+  return true;
+}
 
 Bool PluginMessage(Int32 id, void* /*data*/) {
   switch (id) {

@@ -13,7 +13,9 @@ constexpr char kSeparator = '\\';
 constexpr char kSeparator = '/';
 #endif
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool isSeparator(char c) {
+  return c == '/' || c == '\\';
+}
 
 }  // namespace
 
@@ -23,11 +25,10 @@ bool Filename::CheckSuffix(const String& suffix) const {
   if (path.size() < wanted.size() + 1 || path[path.size() - wanted.size() - 1] != '.') {
     return false;
   }
-  return std::equal(wanted.begin(), wanted.end(), path.end() - wanted.size(),
-                    [](char a, char b) {
-                      return std::tolower(static_cast<unsigned char>(a)) ==
-                             std::tolower(static_cast<unsigned char>(b));
-                    });
+  return std::equal(wanted.begin(), wanted.end(), path.end() - wanted.size(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
+  });
 }
 
 String Filename::GetFileString() const {

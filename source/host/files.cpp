@@ -18,7 +18,9 @@ bool GeFExist(const Filename& name, bool isDirectory) {
   return isDirectory ? fs::is_directory(status) : fs::is_regular_file(status);
 }
 
-BaseFile* BaseFile::Alloc() { return new (std::nothrow) BaseFile; }
+BaseFile* BaseFile::Alloc() {
+  return new (std::nothrow) BaseFile;
+}
 
 void BaseFile::Free(BaseFile*& file) {
   delete file;
@@ -52,7 +54,9 @@ Int64 BaseFile::ReadBytes(void* buffer, Int64 count) {
   return static_cast<Int64>(std::fread(buffer, 1, static_cast<std::size_t>(count), file_.get()));
 }
 
-BrowseFiles* BrowseFiles::Alloc() { return new (std::nothrow) BrowseFiles; }
+BrowseFiles* BrowseFiles::Alloc() {
+  return new (std::nothrow) BrowseFiles;
+}
 
 void BrowseFiles::Free(BrowseFiles*& browse) {
   delete browse;

@@ -23,15 +23,17 @@ Member hostCall(Member OrvaneHostTable::*member, std::size_t end) {
 }  // namespace
 
 bool setHostTable(const OrvaneHostTable* table) {
-  if (table != nullptr && (table->version != ORVANE_ABI_VERSION ||
-                           table->size < offsetof(OrvaneHostTable, print))) {
+  if (table != nullptr &&
+      (table->version != ORVANE_ABI_VERSION || table->size < offsetof(OrvaneHostTable, print))) {
     return false;
   }
   installedTable = table;
   return true;
 }
 
-const OrvaneHostTable* hostTable() { return installedTable; }
+const OrvaneHostTable* hostTable() {
+  return installedTable;
+}
 
 void GePrint(const String& line) {
   if (auto print = ORVANE_HOST_CALL(print)) {

@@ -27,8 +27,12 @@ std::list<Registration>& registrations() {
   return all;
 }
 
-BaseShader* shaderOf(OrvaneNode* node) { return static_cast<BaseShader*>(node); }
-ShaderData* dataOf(OrvaneNode* node) { return shaderOf(node)->GetNodeData(); }
+BaseShader* shaderOf(OrvaneNode* node) {
+  return static_cast<BaseShader*>(node);
+}
+ShaderData* dataOf(OrvaneNode* node) {
+  return shaderOf(node)->GetNodeData();
+}
 
 // No C++ exception may cross into the host: a hook that throws answers with its failure value.
 template <typename Result, typename Call>
@@ -56,14 +60,17 @@ OrvaneNode* allocNode(const OrvaneShaderClass* shaderClass) {
   });
 }
 
-void freeNode(OrvaneNode* node) { delete shaderOf(node); }
+void freeNode(OrvaneNode* node) {
+  delete shaderOf(node);
+}
 
 int32_t initNode(OrvaneNode* node) {
   return guarded<int32_t>(0, [&] { return dataOf(node)->Init(shaderOf(node)) ? 1 : 0; });
 }
 
 int32_t messageNode(OrvaneNode* node, int32_t type, void* data) {
-  return guarded<int32_t>(0, [&] { return dataOf(node)->Message(shaderOf(node), type, data) ? 1 : 0; });
+  return guarded<int32_t>(
+      0, [&] { return dataOf(node)->Message(shaderOf(node), type, data) ? 1 : 0; });
 }
 
 int32_t renderInfo(OrvaneNode* node) {
@@ -71,7 +78,8 @@ int32_t renderInfo(OrvaneNode* node) {
 }
 
 int32_t initRender(OrvaneNode* node) {
-  return guarded<int32_t>(-1, [&] { return dataOf(node)->InitRender(shaderOf(node), InitRenderStruct{}); });
+  return guarded<int32_t>(
+      -1, [&] { return dataOf(node)->InitRender(shaderOf(node), InitRenderStruct{}); });
 }
 
 void freeRender(OrvaneNode* node) {
@@ -85,7 +93,8 @@ void output(OrvaneNode* node, OrvaneSample* sample, double rgb[3]) {
   ChannelData channel;
   channel.p = Vector{static_cast<Real>(sample->p[0]), static_cast<Real>(sample->p[1]),
                      static_cast<Real>(sample->p[2])};
-  const Vector colour = guarded<Vector>(Vector{}, [&] { return dataOf(node)->Output(shaderOf(node), &channel); });
+  const Vector colour =
+      guarded<Vector>(Vector{}, [&] { return dataOf(node)->Output(shaderOf(node), &channel); });
   sample->p[0] = channel.p.x;
   sample->p[1] = channel.p.y;
   sample->p[2] = channel.p.z;

@@ -4,7 +4,9 @@
 
 namespace {
 
-TestHost& self(void* host) { return *static_cast<TestHost*>(host); }
+TestHost& self(void* host) {
+  return *static_cast<TestHost*>(host);
+}
 
 }  // namespace
 
@@ -23,4 +25,6 @@ TestHost::TestHost() : previous_(hostTable()) {
   setHostTable(&table_);
 }
 
-TestHost::~TestHost() { setHostTable(previous_); }
+TestHost::~TestHost() {
+  setHostTable(previous_);
+}

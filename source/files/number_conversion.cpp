@@ -1,0 +1,69 @@
+#include "files/number_conversion.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view trimBlanks(std::string_view text) {
+  while (!text.empty() && isBlank(text.front())) {
+    text.remove_prefix(1);
+  }
+  while (!text.empty() && isBlank(text.back())) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+// The number text spells as a double; false unless the whole text is one finite number.
+bool parseNumber(std::string_view text, double& value) {
+  text = trimBlanks(text);
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') {
+      return false;
+    }
+  }
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  // Numbers in luminaire files are short; a longer run is copied only to swap a decimal comma.
+  std::array<char, 64> swapped;
+  if (const char* comma = static_cast<const char*>(std::memchr(first, ',', text.size()))) {
+    if (text.size() > swapped.size()) {
+      return false;
+    }
+    std::memcpy(swapped.data(), first, text.size());
+    swapped[static_cast<std::size_t>(comma - first)] = '.';
+    first = swapped.data();
+    last = swapped.data() + text.size();
+  }
+  const auto [end, error] = std::from_chars(first, last, value);
+  return error == std::errc() && end == last && first != last && std::isfinite(value);
+}
+
+}  // namespace
+
+Real toReal(std::string_view text) {
+  double value = 0;
+  if (!parseNumber(text, value)) {
+    return 0;
+  }
+  // A value beyond Real's range (only possible with a float Real) is no number either.
+  return std::fabs(value) <= std::numeric_limits<Real>::max() ? static_cast<Real>(value) : 0;
+}
+
+Int32 toInt32(std::string_view text) {
+  double value = 0;
+  if (!parseNumber(text, value) || value != std::trunc(value) ||
+      value < std::numeric_limits<Int32>::min() || value > std::numeric_limits<Int32>::max()) {
+    return 0;
+  }
+  return static_cast<Int32>(value);
+}

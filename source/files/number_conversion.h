@@ -1,0 +1,22 @@
+// Text to number, as the readers convert the pieces they cut.
+#pragma once
+
+#include <string_view>
+
+#include "host/host_string.h"
+
+// The decimal number that text spells. Blanks (space, tab, CR, LF) around it are ignored, a
+// leading "+" is allowed and a comma may stand for the decimal point. Text that is not one whole
+// number, and a number that is not finite in Real (1e999, nan, inf), give 0.
+Real toReal(std::string_view text);
+inline Real toReal(const String& text) {
+  return toReal(text.View());
+}
+
+// The 32-bit integer that text spells, read as toReal reads it; a whole number may be written
+// with a zero fraction ("90.0"). A fraction, a value outside the 32-bit range and text that is
+// not a number give 0.
+Int32 toInt32(std::string_view text);
+inline Int32 toInt32(const String& text) {
+  return toInt32(text.View());
+}

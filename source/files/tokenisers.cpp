@@ -1,0 +1,160 @@
+#include "files/tokenisers.h"
+
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "files/number_conversion.h"
+#include "host/files.h"
+
+void getFileContent(Filename fileName, String& text) {
+  text = String();
+  BaseFile* file = BaseFile::Alloc();
+  if (file == nullptr) {
+    return;
+  }
+  if (file->Open(fileName, FILEOPEN_READ, FILEDIALOG_NONE, BYTEORDER_MOTOROLA, 0x43344443,
+                 0x43344431)) {
+    const Int64 length = file->GetLength();
+    if (length >= 0 && length < std::numeric_limits<Int32>::max()) {
+      std::string bytes(static_cast<std::size_t>(length), '\0');
+      bytes.resize(static_cast<std::size_t>(file->ReadBytes(bytes.data(), length)));
+      bytes.resize(std::char_traits<char>::length(bytes.c_str()));  // up to the first zero byte
+      text = String(std::move(bytes));
+    }
+  }
+  BaseFile::Free(file);
+}
+
+String strReplace(String text, String search, String replacement) {
+  const std::string_view input = text.View();
+  const std::string_view find = search.View();
+  const std::string_view insert = replacement.View();
+  if (find.empty()) {
+    return text;
+  }
+  // The search runs over the last inserted replacement followed by the rest of the input; an
+  // occurrence can start inside that replacement only when it reaches into the input, since the
+  // replacement never holds the whole search text.
+  const bool restartsInReplacement = insert.find(find) == std::string_view::npos;
+  std::string result;
+  result.reserve(input.size());
+  std::size_t rest = 0;             // input consumed up to here
+  bool replacementPending = false;  // the live text starts with an inserted replacement
+  for (;;) {
+    if (replacementPending && restartsInReplacement) {
+      std::size_t start = 0;
+      for (; start < insert.size(); ++start) {
+        const std::size_t inside = insert.size() - start;
+        if (inside < find.size() && find.substr(0, inside) == insert.substr(start) &&
+            input.substr(rest, find.size() - inside) == find.substr(inside)) {
+          break;
+        }
+      }
+      if (start < insert.size()) {  // replace the occurrence that spans into the input
+        result.append(insert.substr(0, start));
+        rest += find.size() - (insert.size() - start);
+        continue;
+      }
+    }
+    if (replacementPending) {
+      result.append(insert);
+    }
+    const std::size_t found = input.find(find, rest);
+    if (found == std::string_view::npos) {
+      result.append(input.substr(rest));
+      return String(std::move(result));
+    }
+    result.append(input.substr(rest, found - rest));
+    rest = found + find.size();
+    replacementPending = true;
+  }
+}
+
+String trimTest(String text) {
+  std::string kept;
+  kept.reserve(text.View().size());
+  for (const char c : text.View()) {
+    if (c != ' ' && c != '\r' && c != '\n') {
+      kept += c;
+    }
+  }
+  return String(std::move(kept));
+}
+
+namespace {
+
+// Cuts text at separator, at most limit times when limit > 0; every piece kept, empty ones too.
+void cut(std::string_view text, std::vector<String>& pieces, std::string_view separator,
+         Int32 limit) {
+  pieces.clear();
+  if (text.empty()) {
+    return;
+  }
+  std::size_t start = 0;
+  Int32 count = 0;
+  if (!separator.empty()) {
+    for (std::size_t found = text.find(separator); found != std::string_view::npos;
+         found = text.find(separator, start)) {
+      pieces.emplace_back(text.substr(start, found - start));
+      start = found + separator.size();
+      ++count;
+      if (limit > 0 && count >= limit) {
+        break;
+      }
+    }
+  }
+  pieces.emplace_back(text.substr(start));
+}
+
+}  // namespace
+
+void SplitString(const String& text, std::vector<String>& pieces, const String& separator,
+                 Int32 limit) {
+  cut(text.View(), pieces, separator.View(), limit);
+  std::erase_if(pieces, [](const String& piece) { return piece.IsEmpty(); });
+}
+
+void splitEulumdatString(const String& text, std::vector<String>& lines, const String& separator) {
+  cut(text.View(), lines, separator.View(), 0);
+  constexpr std::size_t kFixedLines = 43;  // the header lines keep their positions
+  if (lines.size() < kFixedLines) {
+    return;
+  }
+  const auto isBlank = [](const String& line) {
+    return line.View().find_first_not_of(" \r\n") == std::string_view::npos;
+  };
+  lines.erase(std::remove_if(lines.begin() + kFixedLines, lines.end(), isBlank), lines.end());
+}
+
+Int32 splitIesStringToReal(const String& text, std::vector<Real>& first, std::vector<Real>& second,
+                           const String& separator, Int32 firstCount, Int32 secondCount) {
+  first.clear();
+  const std::string_view input = text.View();
+  const std::string_view cutAt = separator.View();
+  if (input.empty()) {
+    return 0;
+  }
+  if (cutAt.empty()) {
+    return 1;
+  }
+  Int64 accepted = 0;
+  Int64 intoSecond = 0;
+  std::size_t start = 0;
+  for (std::size_t found = input.find(cutAt); found != std::string_view::npos;
+       found = input.find(cutAt, start)) {
+    const std::string_view piece = input.substr(start, found - start);
+    start = found + cutAt.size();
+    if (piece.empty() || piece == " ") {
+      continue;
+    }
+    if (accepted < firstCount) {
+      first.push_back(toReal(piece));
+    } else if (intoSecond < secondCount) {
+      second.push_back(toReal(piece));
+      ++intoSecond;
+    }
+    ++accepted;
+  }
+  return 1;
+}

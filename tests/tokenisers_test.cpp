@@ -1,0 +1,170 @@
+#include "files/tokenisers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "files/number_conversion.h"
+
+namespace {
+
+std::vector<std::string> texts(const std::vector<String>& pieces) {
+  std::vector<std::string> out;
+  for (const String& piece : pieces) {
+    out.push_back(piece.Std());
+  }
+  return out;
+}
+
+// The reference: delete and insert at the found position, searching on from the insertion.
+String stepwiseReplace(String text, const String& search, const String& replacement) {
+  Int32 pos = 0;
+  while (text.FindFirst(search, &pos, pos)) {
+    text.Delete(pos, search.GetLength());
+    text.Insert(pos, replacement);
+  }
+  return text;
+}
+
+}  // namespace
+
+TEST(StrReplaceTest, MatchesReplacingStepByStep) {
+  struct Case {
+    const char* text;
+    const char* search;
+    const char* replacement;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"a  b c", " ", "", "abc"},
+      {"a    b", "  ", " ", "a b"},
+      {"a     b  c ", "  ", " ", "a b c "},
+      {"x\r\ny\r\n", "\r", " ", "x \ny \n"},
+      {"tab\there", "\t", " ", "tab here"},
+      {"none", " ", "", "none"},
+      {"", " ", "", ""},
+      {"aaaa", "aa", "a", "a"},
+      {"abababab", "aba", "ab", "abbabb"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(strReplace(c.text, c.search, c.replacement).Std(), c.expected) << c.text;
+    EXPECT_EQ(stepwiseReplace(c.text, c.search, c.replacement).Std(), c.expected) << c.text;
+  }
+}
+
+TEST(TrimTestTest, RemovesSpacesAndLineBreaksOnly) {
+  EXPECT_EQ(trimTest(" 12\r\n").Std(), "12");
+  EXPECT_EQ(trimTest("\t").Std(), "\t");
+  EXPECT_EQ(trimTest(" a b ").Std(), "ab");
+}
+
+TEST(SplitStringTest, CutsAndDropsEmptyPieces) {
+  struct Case {
+    const char* text;
+    const char* separator;
+    Int32 limit;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"a b  c ", " ", 0, {"a", "b", "c"}},
+      {"1 2 3", " ", 0, {"1", "2", "3"}},
+      {" 1  2 ", " ", 0, {"1", "2"}},
+      {"   x", " ", 0, {"x"}},
+      {"", " ", 0, {}},
+      {"x\r\ny\r\nz", "\r\n", 1, {"x", "y\r\nz"}},
+      {"whole", " ", 0, {"whole"}},
+      {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12",
+       "\r\n",
+       10,
+       {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11\r\n12"}},
+      {"  \r\n", " ", 0, {"\r\n"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<String> pieces{"stale"};
+    SplitString(c.text, pieces, c.separator, c.limit);
+    EXPECT_EQ(texts(pieces), c.pieces) << c.text;
+  }
+}
+
+TEST(SplitEulumdatStringTest, KeepsTheHeaderPositionsAndDropsLaterBlankLines) {
+  std::vector<String> lines;
+  splitEulumdatString("a\r\n\r\nb", lines, "\r\n");
+  EXPECT_EQ(texts(lines), (std::vector<std::string>{"a", "", "b"}));
+
+  splitEulumdatString("a\nb\nc", lines, "\r\n");
+  EXPECT_EQ(texts(lines), (std::vector<std::string>{"a\nb\nc"}));
+
+  // 60 lines ending in CR LF: blank lines at 5 and 50, one of spaces at 55.
+  std::string text;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 60; ++i) {
+    const std::string line = (i == 5 || i == 50) ? "" : i == 55 ? "  " : std::to_string(i);
+    text += line + "\r\n";
+    if (i < 43 || (i != 50 && i != 55)) {
+      expected.push_back(line);
+    }
+  }
+  splitEulumdatString(String(text), lines, "\r\n");
+  EXPECT_EQ(texts(lines), expected);
+}
+
+TEST(SplitIesStringToRealTest, DealsNumbersIntoTwoLists) {
+  struct Case {
+    const char* text;
+    Int32 firstCount;
+    Int32 secondCount;
+    std::vector<Real> first;
+    std::vector<Real> second;
+    Int32 result;
+  };
+  const Case cases[] = {
+      {"1 2 3 4 5 ", 2, 2, {1, 2}, {3, 4}, 1}, {"1 2 3", 5, 0, {1, 2}, {}, 1},
+      {"1  2 ", 5, 0, {1, 2}, {}, 1},          {"", 5, 5, {}, {}, 0},
+      {"x 2.5 ", 1, 1, {0}, {2.5}, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<Real> first{9};
+    std::vector<Real> second;
+    EXPECT_EQ(splitIesStringToReal(c.text, first, second, " ", c.firstCount, c.secondCount),
+              c.result)
+        << c.text;
+    EXPECT_EQ(first, c.first) << c.text;
+    EXPECT_EQ(second, c.second) << c.text;
+  }
+}
+
+TEST(NumberConversionTest, ReadsPlainNumbersAndRejectsTheRest) {
+  struct Case {
+    const char* text;
+    Real real;
+    Int32 integer;
+  };
+  const Case cases[] = {
+      {"24", 24, 24},         {" 24 ", 24, 24},  {"90.0", 90, 90}, {"-90", -90, -90},
+      {"+5", 5, 5},           {"12,5", 12.5, 0}, {"24,0", 24, 24}, {"1.5e2", 150, 150},
+      {"12.5", 12.5, 0},      {"abc", 0, 0},     {"12abc", 0, 0},  {"", 0, 0},
+      {"1e999", 0, 0},        {"nan", 0, 0},     {"inf", 0, 0},    {"-", 0, 0},
+      {"3000000000", 3e9, 0}, {"\t7\r\n", 7, 7}, {"+-1", 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(toReal(std::string_view(c.text)), c.real) << c.text;
+    EXPECT_EQ(toInt32(std::string_view(c.text)), c.integer) << c.text;
+  }
+}
+
+TEST(GetFileContentTest, ReadsTheBytesUpToTheFirstZero) {
+  const auto dir = std::filesystem::path(testing::TempDir()) / "orvane_file_content";
+  std::filesystem::create_directories(dir);
+  const auto write = [&](const char* name, std::string_view bytes) {
+    std::ofstream(dir / name, std::ios::binary).write(bytes.data(), std::ssize(bytes));
+    return Filename(String((dir / name).string()));
+  };
+  String text("stale");
+  getFileContent(write("plain.ies", "a\r\nb\nc\r"), text);
+  EXPECT_EQ(text.Std(), "a\r\nb\nc\r");
+  getFileContent(write("zero.ies", std::string_view("ab\0cd", 5)), text);
+  EXPECT_EQ(text.Std(), "ab");
+  getFileContent(Filename(String((dir / "missing.ies").string())), text);
+  EXPECT_EQ(text.Std(), "");
+}
