@@ -1,0 +1,29 @@
+// What the two format readers share with the loading entry.
+#pragma once
+
+#include <vector>
+
+#include "files/ies_data.h"
+#include "host/base_container.h"
+
+// How a reader reports an error: to debugHelper with this container, console switch and file.
+struct ReadReport {
+  BaseContainer* container = nullptr;
+  Int32 consoleSwitch = 0;
+  Filename fileName;
+
+  // Reports text; 0, the failure result.
+  Int32 fail(const String& text) const;
+};
+
+// A grid as read from a file, before the finishing steps.
+struct RawGrid {
+  std::vector<Real> values;  // horizontalCount rows of verticalCount values, in file units
+  Real closingAngle = 0;     // the angle that stands for the last row
+};
+
+// The format readers: they append the information rows to data, set its counts and coverage
+// kinds, and fill grid; 1 on success, 0 after reporting an error.
+Int32 readIesText(const String& text, IesData& data, RawGrid& grid, const ReadReport& report);
+Int32 readEulumdatText(const String& text, IesData& data, RawGrid& grid,
+                       const ReadReport& report);
