@@ -1,0 +1,370 @@
+// The EULUMDAT reader on its own: rows, fields and the grid as read, before the finishing steps.
+#include <gtest/gtest.h>
+
+#include "diagnostics/debug_helper.h"
+#include "files/format_reader.h"
+#include "support/eulumdat_text.h"
+#include "support/test_host.h"
+
+namespace {
+
+constexpr const char* kLinearWarning =
+    "linear luminaire found - only point light sources are supported";
+
+struct Read {
+  Int32 result = 0;
+  IesData data;
+  RawGrid grid;
+  std::string status;
+  std::vector<std::string> console;
+};
+
+// Reads text as readIesFile hands it over: into a reset record, reporting with the console on.
+Read read(const std::string& text) {
+  TestHost host;
+  BaseContainer container;
+  Read out;
+  out.data.fileFormat = kEulumdatFormat;
+  const ReadReport report{&container, 1, Filename("lamps/test.ldt")};
+  out.result = readEulumdatText(String(text), out.data, out.grid, report);
+  out.status = container.GetString(ORVANE_STATUS).Std();
+  out.console = host.console;
+  return out;
+}
+
+// The grid that listed planes give, row after row, rows taken in the order given.
+std::vector<Real> gridOf(const std::vector<int>& planes, int gammaCount) {
+  std::vector<Real> values;
+  for (const int plane : planes) {
+    for (int g = 0; g < gammaCount; ++g) {
+      values.push_back(static_cast<Real>(eulumdatIntensity(plane, g)));
+    }
+  }
+  return values;
+}
+
+std::vector<int> range(int first, int count) {
+  std::vector<int> values;
+  for (int i = 0; i < count; ++i) {
+    values.push_back(first + i);
+  }
+  return values;
+}
+
+std::vector<int> reversed(std::vector<int> values) {
+  return {values.rbegin(), values.rend()};
+}
+
+}  // namespace
+
+TEST(EulumdatReaderTest, SymmetryIndicatorGivesKindCountsAndRowOrder) {
+  struct Case {
+    const char* isym;
+    int listedPlanes;  // for Mc 24
+    Int32 horizontalSymmetry;
+    std::vector<int> rows;  // listed planes, in grid order
+  };
+  const Case cases[] = {
+      {"0", 24, kFullCircle, range(0, 24)},
+      {"1", 1, kSingleRow, {0}},
+      {"2", 13, kHalfCircle0To180, range(0, 13)},
+      // Listed from C270 through C0 to C90; the grid runs from 90 to 270 degrees.
+      {"3", 13, kHalfCircle90To270, reversed(range(0, 13))},
+      {"4", 7, kQuadrant0To90, range(0, 7)},
+  };
+  for (const Case& c : cases) {
+    EulumdatFile file;
+    file.symmetry = c.isym;
+    file.planeCount = "24";
+    file.gammaCount = "19";
+    file.listedPlanes = c.listedPlanes;
+    const Read r = read(file.text());
+    SCOPED_TRACE(std::string("Isym ") + c.isym);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.data.horizontalSymmetry, c.horizontalSymmetry);
+    EXPECT_EQ(r.data.horizontalCount, c.listedPlanes);
+    EXPECT_EQ(r.data.verticalCount, 19);
+    EXPECT_EQ(r.data.verticalRange, kFullRange);
+    EXPECT_EQ(r.grid.values, gridOf(c.rows, 19));
+    EXPECT_EQ(r.grid.closingAngle, 0);  // the first gamma angle
+    EXPECT_EQ(r.status, "");
+  }
+}
+
+TEST(EulumdatReaderTest, InformationRowsComeFromTheirLines) {
+  EulumdatFile file;
+  std::vector<std::string> lines = file.lines();
+  lines[8] = "";  // a blank name keeps its place
+  lines[9] = " TL-1 ";
+  const Read r = read(crlfText(lines));
+  const std::vector<String> labels = {"Name",     "Number", "Company",    "Type",
+                                      "Symmetry", "Id",     "Date / User"};
+  const std::vector<String> values = {
+      "",        " TL-1 ",          "Orvane Test Lab", "Point source", "No symmetry",
+      "TR-0815", "2024-05-01 / lab"};
+  EXPECT_EQ(r.data.infoLabels, labels);
+  EXPECT_EQ(r.data.infoValues, values);
+}
+
+TEST(EulumdatReaderTest, TypeAndSymmetryRowsCompareWholeLines) {
+  struct Case {
+    const char* line;
+    const char* type;
+    const char* symmetry;
+  };
+  const Case cases[] = {
+      {"0", "Unknown", "No symmetry"},
+      {"1", "Point source with vertical axis symmetry", "To vertical axis"},
+      {"2", "Linear luminaire", "To plane"},
+      {"3", "Point source", "To plane"},
+      {"1 ", "Unknown", "To plane"},
+      {" 0", "Unknown", "To plane"},
+      {"", "Unknown", "To plane"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = EulumdatFile().lines();
+    lines[1] = c.line;
+    lines[2] = c.line;
+    const Read r = read(crlfText(lines));
+    SCOPED_TRACE(std::string("line '") + c.line + "'");
+    ASSERT_EQ(r.data.infoValues.size(), 7u);
+    EXPECT_EQ(r.data.infoValues[3].Std(), c.type);
+    EXPECT_EQ(r.data.infoValues[4].Std(), c.symmetry);
+  }
+}
+
+// The end of each failed read: its text, on the console too, and the fields it reached.
+TEST(EulumdatReaderTest, FailuresLeaveTheirTextAndTheFieldsTheyReached) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* status;
+    size_t rows;
+    Int32 horizontalSymmetry;
+    Int32 horizontalCount;
+    Int32 verticalCount;
+  };
+  EulumdatFile isym5;
+  isym5.symmetry = "5";
+  EulumdatFile negativeIsym;
+  negativeIsym.symmetry = "-1";
+  EulumdatFile isym2;  // lists one plane of the 13 that Isym 2 with Mc 24 asks for
+  isym2.symmetry = "2";
+  isym2.planeCount = "24";
+  isym2.gammaCount = "19";
+  isym2.listedPlanes = 1;
+  std::vector<std::string> negativeNg = EulumdatFile().lines();
+  negativeNg[5] = "-3";
+  std::string lfOnly = EulumdatFile().text();
+  std::erase(lfOnly, '\r');
+  const std::string elevenLines = crlfText(std::vector<std::string>(10, "1")) + "1";
+  const Case cases[] = {
+      {"empty", "", "EULUMDAT: metadata too short", 0, kFullCircle, 0, 0},
+      {"11 lines", elevenLines, "EULUMDAT: metadata too short", 0, kFullCircle, 0, 0},
+      {"LF line ends", lfOnly, "EULUMDAT: metadata too short", 0, kFullCircle, 0, 0},
+      {"Isym 5", isym5.text(), "EULUMDAT: invalid symmetry", 7, kFullCircle, 4, 3},
+      {"Isym -1", negativeIsym.text(), "EULUMDAT: invalid symmetry", 7, kFullCircle, 4, 3},
+      {"Ng -3", crlfText(negativeNg), "EULUMDAT: invalid counts", 7, kFullCircle, 4, -3},
+      {"Isym 2, one plane listed", isym2.text(), "EULUMDAT: insufficient data", 7,
+       kHalfCircle0To180, 13, 19},
+      // The line break after the last line makes a twelfth, empty line.
+      {"11 lines and a line break", elevenLines + "\r\n", "EULUMDAT: insufficient data", 7,
+       kSingleRow, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Read r = read(c.text);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.console, std::vector<std::string>{std::string("lamps/test.ldt - ") + c.status});
+    EXPECT_EQ(r.data.fileFormat, kEulumdatFormat);
+    EXPECT_EQ(r.data.infoLabels.size(), c.rows);
+    EXPECT_EQ(r.data.infoValues.size(), c.rows);
+    EXPECT_EQ(r.data.horizontalSymmetry, c.horizontalSymmetry);
+    EXPECT_EQ(r.data.horizontalCount, c.horizontalCount);
+    EXPECT_EQ(r.data.verticalCount, c.verticalCount);
+    EXPECT_EQ(r.data.verticalRange, kFullRange);
+    EXPECT_TRUE(r.data.candela.empty());
+  }
+}
+
+// The intensity block needs more than T + 12 lines: twelve header lines and the line before it.
+TEST(EulumdatReaderTest, NeedsMoreThanTPlus12Lines) {
+  EulumdatFile file;
+  file.symmetry = "1";
+  file.listedPlanes = 1;
+  const std::vector<std::string> lines = file.lines();  // 42 + 4 + 3 + 3 = 52 lines
+  for (const Int32 gammaCount : {40, 39}) {
+    std::vector<std::string> changed = lines;
+    changed[5] = std::to_string(gammaCount);
+    const Read r = read(crlfText(changed));
+    SCOPED_TRACE(gammaCount);
+    if (gammaCount == 40) {
+      EXPECT_EQ(r.result, 0);
+      EXPECT_EQ(r.status, "EULUMDAT: insufficient data");
+    } else {
+      EXPECT_EQ(r.result, 1);
+      EXPECT_EQ(r.grid.values.size(), 39u);
+      EXPECT_EQ(r.grid.values.front(), 600);  // the block starts at position 13
+    }
+  }
+}
+
+TEST(EulumdatReaderTest, LastGammaAngleOf90CoversTheLowerHalfOnly) {
+  struct Case {
+    const char* lastGamma;
+    Int32 verticalRange;
+  };
+  const Case cases[] = {
+      {"90", kLowerHalf},  {"90.0", kLowerHalf}, {" 90 ", kLowerHalf}, {"90,00", kLowerHalf},
+      {"180", kFullRange}, {"90.5", kFullRange}, {"89", kFullRange},
+  };
+  for (const Case& c : cases) {
+    EulumdatFile file;
+    file.lastGamma = c.lastGamma;
+    const Read r = read(file.text());
+    SCOPED_TRACE(c.lastGamma);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.data.verticalRange, c.verticalRange);
+  }
+}
+
+TEST(EulumdatReaderTest, CountsAcceptBlanksAndZeroFractions) {
+  EulumdatFile file;
+  std::vector<std::string> lines = file.lines();
+  lines[3] = " 4.0 ";
+  lines[5] = "3,0";
+  lines[2] = "0.0\t";
+  const Read r = read(crlfText(lines));
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.data.horizontalCount, 4);
+  EXPECT_EQ(r.data.verticalCount, 3);
+  EXPECT_EQ(r.grid.values, gridOf(range(0, 4), 3));
+  EXPECT_EQ(r.data.infoValues[4].Std(), "To plane");  // the row compares the whole line
+}
+
+TEST(EulumdatReaderTest, IntensitiesKeepTheirDecimals) {
+  std::vector<std::string> lines = EulumdatFile().lines();
+  const std::vector<std::string> written = {"123.4", " 0.25 ", "1e3", "7,75", "-2.5", "abc"};
+  std::copy(written.begin(), written.end(), lines.end() - static_cast<long>(written.size()));
+  const Read r = read(crlfText(lines));
+  ASSERT_EQ(r.result, 1);
+  const std::vector<Real> last(r.grid.values.end() - 6, r.grid.values.end());
+  EXPECT_EQ(last, (std::vector<Real>{static_cast<Real>(123.4), 0.25, 1000, 7.75, -2.5, 0}));
+}
+
+// Blank lines count neither as intensities nor as the line before them; before position 43 they
+// keep their places.
+TEST(EulumdatReaderTest, BlankLinesInAndAfterTheBlockChangeNothing) {
+  EulumdatFile file;
+  file.lastGamma = "90";
+  const Read plain = read(file.text());
+  std::vector<std::string> lines = file.lines();
+  const size_t blockStart = lines.size() - 12;
+  lines.insert(lines.begin() + static_cast<long>(blockStart) + 5, {"", "   ", " \r"});
+  lines.insert(lines.begin() + static_cast<long>(blockStart), "  ");
+  lines.insert(lines.end(), {"", " ", ""});
+  const Read blanks = read(crlfText(lines));
+  EXPECT_EQ(blanks.result, 1);
+  EXPECT_EQ(blanks.grid.values, plain.grid.values);
+  EXPECT_EQ(blanks.data.verticalRange, kLowerHalf);
+  EXPECT_EQ(blanks.grid.closingAngle, plain.grid.closingAngle);
+}
+
+TEST(EulumdatReaderTest, TrailingTextBecomesTheLastIntensity) {
+  std::vector<std::string> lines = EulumdatFile().lines();
+  lines.push_back("7");
+  const Read r = read(crlfText(lines));
+  EXPECT_EQ(r.result, 1);
+  ASSERT_EQ(r.grid.values.size(), 12u);
+  EXPECT_EQ(r.grid.values.front(), static_cast<Real>(eulumdatIntensity(0, 1)));
+  EXPECT_EQ(r.grid.values.back(), 7);
+}
+
+TEST(EulumdatReaderTest, ClosingAngleIsTheLineAtMcPlus42) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<size_t, std::string>> changes;
+    Real closingAngle;
+  };
+  const Case cases[] = {
+      {"first gamma angle", {}, 0},
+      {"written there", {{46, "360"}}, 360},
+      {"not the last C-plane", {{45, "355"}}, 0},
+      // With 73 lines, A is read up to position 71.
+      {"at the last line", {{3, "30"}, {72, "12.5"}}, 0},
+      {"at the line before the last", {{3, "29"}, {71, "12.5"}}, 12.5},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = EulumdatFile().lines();  // 42 + 4 + 3 + 12 = 61 lines
+    lines[2] = "1";  // a single listed plane whatever Mc says
+    lines.resize(72, "1");
+    lines.push_back("2");
+    for (const auto& [position, text] : c.changes) {
+      lines[position] = text;
+    }
+    const Read r = read(crlfText(lines));
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(r.result, 1);
+    EXPECT_EQ(r.grid.closingAngle, c.closingAngle);
+  }
+}
+
+TEST(EulumdatReaderTest, LinearLuminaireWarnsAndReadsOn) {
+  EulumdatFile file;
+  file.type = "2";
+  const Read r = read(file.text());
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.status, kLinearWarning);
+  EXPECT_TRUE(r.console.empty());  // not on the console even when the switch is on
+  EXPECT_EQ(r.data.infoValues[3].Std(), "Linear luminaire");
+  EXPECT_EQ(r.grid.values, gridOf(range(0, 4), 3));
+}
+
+// Counts that would place the intensity block outside the file end the read before anything is
+// taken from the block or reserved for it.
+TEST(EulumdatReaderTest, HostileCountsAreRejected) {
+  struct Case {
+    const char* isym;
+    const char* mc;
+    const char* ng;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"0", "-4", "3", "EULUMDAT: invalid counts"},
+      {"1", "-4", "3", "EULUMDAT: invalid counts"},
+      {"2", "4", "-3", "EULUMDAT: invalid counts"},
+      {"0", "100000", "100000", "EULUMDAT: invalid counts"},
+      {"0", "2147483647", "2147483647", "EULUMDAT: invalid counts"},
+      {"4", "2147483647", "5", "EULUMDAT: invalid counts"},
+      {"4", "2147483647", "4", "EULUMDAT: invalid counts"},  // 2^29 planes of 4
+      {"4", "2147483647", "3", "EULUMDAT: insufficient data"},
+      {"1", "4", "2147483647", "EULUMDAT: insufficient data"},
+      {"1", "4", "2147483636", "EULUMDAT: insufficient data"},
+      {"0", "4", "1000000", "EULUMDAT: insufficient data"},
+      {"3", "-2147483648", "3", "EULUMDAT: invalid counts"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> lines = EulumdatFile().lines();
+    lines[2] = c.isym;
+    lines[3] = c.mc;
+    lines[5] = c.ng;
+    const Read r = read(crlfText(lines));
+    SCOPED_TRACE(std::string("Isym ") + c.isym + " Mc " + c.mc + " Ng " + c.ng);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(r.grid.values.empty());
+    EXPECT_EQ(r.grid.values.capacity(), 0u);
+  }
+}
+
+TEST(EulumdatReaderTest, HugePlaneCountWithOneListedPlaneReads) {
+  std::vector<std::string> lines = EulumdatFile().lines();
+  lines[2] = "1";
+  lines[3] = "2147483647";  // A's line lies beyond the file
+  const Read r = read(crlfText(lines));
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.data.horizontalCount, 1);
+  EXPECT_EQ(r.grid.closingAngle, 0);
+  EXPECT_EQ(r.grid.values.size(), 3u);
+}
