@@ -21,38 +21,38 @@ std::vector<std::string> EulumdatFile::lines() const {
   const int ng = std::stoi(gammaCount);
   const double gammaStep = ng > 1 ? std::stod(lastGamma) / (ng - 1) : 0;
   std::vector<std::string> out = {
-      "Orvane Test Lab",  // company
-      type,
-      symmetry,
-      planeCount,
+      "Orvane Test Lab",                  // company
+      type,                               // Ityp
+      symmetry,                           // Isym
+      planeCount,                         // Mc
       mc > 0 ? number(360.0 / mc) : "0",  // distance between C-planes
-      gammaCount,
-      number(gammaStep),
-      "TR-0815",  // measurement report
-      "Test Luminaire",
-      "TL-1",
-      "test.ldt",
-      "2024-05-01 / lab",
-      "600",
-      "600",
-      "80",  // length, width, height
-      "580",
-      "580",  // luminous area
-      "0",
-      "0",
-      "0",
-      "0",  // luminous heights at C0, C90, C180, C270
-      "100",
-      "85",
-      "1.0",  // downward flux fraction, light output ratio, conversion factor
-      "0",    // tilt
-      "1",    // one set of lamps
-      "1",
-      "LED 3000 lm",
-      "3000",
-      "3000K",
-      "80",
-      "25",
+      gammaCount,                         // Ng
+      number(gammaStep),                  // distance between gamma angles
+      "TR-0815",                          // measurement report
+      "Test Luminaire",                   // luminaire name
+      "TL-1",                             // luminaire number
+      "test.ldt",                         // file name
+      "2024-05-01 / lab",                 // date / user
+      "600",                              // length
+      "600",                              // width
+      "80",                               // height
+      "580",                              // luminous area length
+      "580",                              // luminous area width
+      "0",                                // luminous height at C0
+      "0",                                // at C90
+      "0",                                // at C180
+      "0",                                // at C270
+      "100",                              // downward flux fraction
+      "85",                               // light output ratio
+      "1.0",                              // conversion factor
+      "0",                                // tilt
+      "1",                                // number of lamp sets
+      "1",                                // number of lamps
+      "LED 3000 lm",                      // lamp type
+      "3000",                             // luminous flux
+      "3000K",                            // colour appearance
+      "80",                               // colour rendering
+      "25",                               // wattage
   };
   for (int i = 0; i < 10; ++i) {  // direct ratios
     out.push_back(number(0.3 + 0.06 * i));
