@@ -1,6 +1,275 @@
-// Placeholder until the IES reader lands.
-#include "files/format_reader.h"
+// The IES LM-63 reader: keyword rows, the TILT line, the lamp values, the angles and the
+// candela values of one file's text.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string_view>
 
-Int32 readIesText(const String&, IesData&, RawGrid&, const ReadReport& report) {
-  return report.fail("IES: TILT not found");
+#include "files/format_reader.h"
+#include "files/number_conversion.h"
+
+namespace {
+
+constexpr std::size_t kNotFound = std::string_view::npos;
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kTilt = "TILT=";
+
+// Repeated searches for one text from start positions that never go back: a start that does not
+// pass the last hit gives that hit again without reading the text anew, so a run of searches
+// reads the text once.
+class ForwardSearch {
+ public:
+  ForwardSearch(std::string_view text, std::string_view search) : text_(text), search_(search) {}
+
+  std::size_t from(std::size_t start) {
+    if (!searched_ || (hit_ != kNotFound && start > hit_)) {
+      hit_ = text_.find(search_, start);
+      searched_ = true;
+    }
+    return hit_;
+  }
+
+ private:
+  std::string_view text_;
+  std::string_view search_;
+  std::size_t hit_ = kNotFound;
+  bool searched_ = false;
+};
+
+// Every bracketed keyword in the text becomes a row: the text between "[" and "]" is the label,
+// the text from "]" to the end of its line the value, unchanged. Brackets inside a value make a
+// row too. Only the first 49 "[" are looked at.
+void appendKeywordRows(std::string_view text, IesData& data) {
+  constexpr int kPasses = 49;
+  ForwardSearch closing(text, "]");
+  ForwardSearch lineEnd(text, kLineEnd);
+  std::size_t start = 0;
+  for (int pass = 0; pass < kPasses && start < text.size(); ++pass) {
+    const std::size_t open = text.find('[', start);
+    const std::size_t close = open == kNotFound ? kNotFound : closing.from(open);
+    if (close == kNotFound) {
+      return;  // without a "]" after this "[" there is none after a later one either
+    }
+    std::size_t valueEnd = lineEnd.from(close);
+    if (valueEnd == kNotFound) {
+      valueEnd = text.size();  // the last line need not end in a line break
+    }
+    data.infoLabels.emplace_back(text.substr(open + 1, close - open - 1));
+    data.infoValues.emplace_back(text.substr(close + 1, valueEnd - close - 1));
+    start = open + 1;
+  }
+}
+
+// The first "TILT=" at the start of the text or of a line. One inside a keyword value ("[LUMINAIRE]
+// TILT=INCLUDE fixture") is not the TILT line.
+std::size_t findTiltLine(std::string_view text) {
+  for (std::size_t at = text.find(kTilt); at != kNotFound; at = text.find(kTilt, at + 1)) {
+    if (at == 0 || text[at - 1] == '\n' || text[at - 1] == '\r') {
+      return at;
+    }
+  }
+  return kNotFound;
+}
+
+// What the TILT line says, without the blanks around it, is INCLUDE in any letter case.
+bool includesTiltData(std::string_view value) {
+  constexpr std::string_view kInclude = "INCLUDE";
+  const std::size_t first = value.find_first_not_of(" \t");
+  if (first == kNotFound) {
+    return false;
+  }
+  value = value.substr(first, value.find_last_not_of(" \t") + 1 - first);
+  if (value.size() != kInclude.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != kInclude[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The numbers after the TILT line, one piece of text at a time. Blanks, tabs, CR and LF separate
+// them, however the lines break, and so do commas, with which older files separate their
+// numbers ("0,2.5,5"); a run of separators counts as one.
+class NumberPieces {
+ public:
+  NumberPieces(std::string_view text, std::size_t start) : text_(text), at_(start) {}
+
+  // The next piece; false at the end of the text.
+  bool next(std::string_view& piece) {
+    while (at_ < text_.size() && isSeparator(text_[at_])) {
+      ++at_;
+    }
+    if (at_ == text_.size()) {
+      return false;
+    }
+    const std::size_t start = at_;
+    while (at_ < text_.size() && !isSeparator(text_[at_])) {
+      ++at_;
+    }
+    piece = text_.substr(start, at_ - start);
+    return true;
+  }
+
+  // Passes over count pieces; false when the text ends first.
+  bool skip(Int64 count) {
+    std::string_view piece;
+    for (Int64 i = 0; i < count; ++i) {
+      if (!next(piece)) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  static bool isSeparator(char c) { return kSeparators[static_cast<unsigned char>(c)]; }
+
+  static constexpr std::array<bool, 256> kSeparators = [] {
+    std::array<bool, 256> table{};
+    for (const char c : {' ', '\t', '\r', '\n', ','}) {
+      table[static_cast<unsigned char>(c)] = true;
+    }
+    return table;
+  }();
+
+  std::string_view text_;
+  std::size_t at_;
+};
+
+// Passes over the tilt block that follows a TILT=INCLUDE line: the lamp-to-luminaire geometry,
+// the number N of angle and factor pairs, N angles and N factors. A negative N counts as 0.
+void skipTiltBlock(NumberPieces& pieces) {
+  std::string_view count;
+  if (pieces.skip(1) && pieces.next(count)) {
+    pieces.skip(2 * static_cast<Int64>(std::max(toInt32(count), Int32{0})));
+  }
+}
+
+void appendRow(IesData& data, const char* label, std::string_view value) {
+  data.infoLabels.emplace_back(label);
+  data.infoValues.emplace_back(value);
+}
+
+}  // namespace
+
+Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const ReadReport& report) {
+  const std::string_view text = fileText.View();
+  appendKeywordRows(text, data);
+
+  const std::size_t tilt = findTiltLine(text);
+  if (tilt == kNotFound) {
+    return report.fail("IES: TILT not found");
+  }
+  // Lines end in CR LF; a file whose TILT line ends otherwise is not read further.
+  const std::size_t tiltEnd = text.find(kLineEnd, tilt);
+  if (tiltEnd == kNotFound) {
+    return report.fail("IES: ies metadata too short");
+  }
+  NumberPieces pieces(text, tiltEnd);
+  const std::size_t tiltValue = tilt + kTilt.size();
+  if (includesTiltData(text.substr(tiltValue, tiltEnd - tiltValue))) {
+    skipTiltBlock(pieces);
+  }
+
+  // The ten lamp values: number of lamps, lumens per lamp, candela multiplier, the vertical and
+  // the horizontal angle count, photometric type, units type, width, length, height.
+  std::array<std::string_view, 10> lamp;
+  std::size_t lampCount = 0;
+  while (lampCount < lamp.size() && pieces.next(lamp[lampCount])) {
+    ++lampCount;
+  }
+  if (lampCount < 7) {
+    return report.fail("IES: ies metadata too short");
+  }
+  appendRow(data, "Init. rated lumens", lamp[1]);
+  appendRow(data, "Candela factor", lamp[2]);
+  appendRow(data, "Vertical angles", lamp[3]);
+  appendRow(data, "Horiz. angles", lamp[4]);
+  appendRow(data, "Unit", lamp[6] == "1" ? "Feet" : "Metres");  // "1.0" is not feet
+
+  const Int32 verticalCount = toInt32(lamp[3]);
+  const Int32 horizontalCount = toInt32(lamp[4]);
+  data.verticalCount = verticalCount;
+  data.horizontalCount = horizontalCount;
+  if (verticalCount < 1 || horizontalCount < 1) {
+    return report.fail("IES: invalid vertical or horizontal angle count");
+  }
+
+  // The ballast line (three numbers), the vertical angles, the horizontal angles, then the
+  // candela values row by row, however the lines break them. Of the angles only the first and
+  // the last of each list are used; numbers after the last value are ignored. The values list
+  // grows only with numbers the file holds, whatever the counts claim.
+  const Int64 angleCount = Int64{3} + verticalCount + horizontalCount;
+  const Int64 firstVertical = 3;
+  const Int64 lastVertical = firstVertical + verticalCount - 1;
+  const Int64 firstHorizontal = lastVertical + 1;
+  const Int64 lastHorizontal = angleCount - 1;
+  Real verticalFirst = 0;
+  Real verticalLast = 0;
+  Real horizontalFirst = 0;
+  Real horizontalLast = 0;
+  std::string_view piece;
+  Int64 angle = 0;
+  for (; angle < angleCount && pieces.next(piece); ++angle) {
+    if (angle == firstVertical) {
+      verticalFirst = toReal(piece);
+    }
+    if (angle == lastVertical) {
+      verticalLast = toReal(piece);
+    }
+    if (angle == firstHorizontal) {
+      horizontalFirst = toReal(piece);
+    }
+    if (angle == lastHorizontal) {
+      horizontalLast = toReal(piece);
+    }
+  }
+  const Int64 valueCount = Int64{verticalCount} * horizontalCount;
+  std::vector<Real>& values = grid.values;
+  values.clear();
+  while (std::ssize(values) < valueCount && pieces.next(piece)) {
+    values.push_back(toReal(piece));
+  }
+  if (angle < angleCount || std::ssize(values) < valueCount) {
+    return report.fail("IES: invalid angledata size or candela value size");
+  }
+
+  // The ranges the shading knows, compared exactly: 180.0 is 180, 179.999 is not. The angles in
+  // between are taken to be evenly spaced.
+  if (verticalFirst == 0 && verticalLast == 180) {
+    data.verticalRange = kFullRange;
+  } else if (verticalFirst == 0 && verticalLast == 90) {
+    data.verticalRange = kLowerHalf;
+  } else if (verticalFirst == 90 && verticalLast == 180) {
+    data.verticalRange = kUpperHalfOnly;
+  } else if (verticalFirst == -90 && verticalLast == 90) {
+    data.verticalRange = kFullRange;
+  } else {
+    return report.fail("IES: invalid vertical angle range");
+  }
+
+  if (horizontalFirst == 0) {
+    if (horizontalLast == 180) {
+      data.horizontalSymmetry = kHalfCircle0To180;
+    } else if (horizontalLast == 90) {
+      data.horizontalSymmetry = kQuadrant0To90;
+    } else if (horizontalLast == 0 && horizontalCount == 1) {
+      data.horizontalSymmetry = kSingleRow;
+    } else {
+      data.horizontalSymmetry = kFullCircle;  // 0 to 360, 350, 270, 45, ...
+    }
+  } else if (horizontalFirst == -90 && horizontalLast == 90) {
+    data.horizontalSymmetry = kHalfCircle0To180;
+  } else if (horizontalFirst == 90 && horizontalLast == 270) {
+    data.horizontalSymmetry = kHalfCircle90To270;
+  } else {
+    return report.fail("IES: invalid horizontal angle range");
+  }
+
+  grid.closingAngle = horizontalLast;
+  return 1;
 }

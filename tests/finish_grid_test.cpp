@@ -1,0 +1,130 @@
+#include "files/finish_grid.h"
+
+#include <gtest/gtest.h>
+
+#include "diagnostics/debug_helper.h"
+
+TEST(FinishGridTest, NormalisesExpandsAndStores) {
+  struct Case {
+    const char* name;
+    Int32 symmetry;
+    Int32 verticalCount;
+    Int32 horizontalCount;
+    std::vector<Real> values;
+    Real closingAngle;
+    std::vector<Real> candela;
+    Int32 finalSymmetry;
+    Int32 finalHorizontalCount;
+  };
+  const Case cases[] = {
+      {"negative values keep their sign",
+       kHalfCircle0To180,
+       2,
+       2,
+       {-20, 0, 40, 80},
+       180,
+       {-0.25, 0, 0.5, 1},
+       kHalfCircle0To180,
+       2},
+      {"the largest need not be the last",
+       kQuadrant0To90,
+       3,
+       1,
+       {3, 12, 6},
+       90,
+       {0.25, 1, 0.5},
+       kQuadrant0To90,
+       1},
+      {"a single row becomes two identical rows",
+       kSingleRow,
+       3,
+       1,
+       {1, 2, 4},
+       0,
+       {0.25, 0.5, 1, 0.25, 0.5, 1},
+       kFullCircle,
+       2},
+      {"a full circle below 360 gets the first row again",
+       kFullCircle,
+       2,
+       2,
+       {1, 2, 3, 4},
+       350,
+       {0.25, 0.5, 0.75, 1, 0.25, 0.5},
+       kFullCircle,
+       3},
+      {"a full circle ending at 360 keeps its rows",
+       kFullCircle,
+       2,
+       2,
+       {1, 2, 3, 4},
+       360,
+       {0.25, 0.5, 0.75, 1},
+       kFullCircle,
+       2},
+      {"half circles are not closed",
+       kHalfCircle90To270,
+       2,
+       2,
+       {1, 2, 3, 4},
+       270,
+       {0.25, 0.5, 0.75, 1},
+       kHalfCircle90To270,
+       2},
+  };
+  for (const Case& c : cases) {
+    IesData data;
+    data.fileFormat = kIesFormat;
+    data.horizontalSymmetry = c.symmetry;
+    data.verticalCount = c.verticalCount;
+    data.horizontalCount = c.horizontalCount;
+    RawGrid grid{c.values, c.closingAngle};
+    BaseContainer container;
+    EXPECT_EQ(finishGrid(data, grid, {&container, 0, Filename()}), 1) << c.name;
+    EXPECT_EQ(data.candela, c.candela) << c.name;
+    EXPECT_EQ(data.horizontalSymmetry, c.finalSymmetry) << c.name;
+    EXPECT_EQ(data.horizontalCount, c.finalHorizontalCount) << c.name;
+    EXPECT_EQ(data.candela.size(),
+              static_cast<std::size_t>(data.horizontalCount * data.verticalCount))
+        << c.name;
+    EXPECT_EQ(container.Find(ORVANE_STATUS), nullptr) << c.name;
+  }
+}
+
+TEST(FinishGridTest, TheLargestValueBecomesExactlyOne) {
+  IesData data;
+  data.fileFormat = kIesFormat;
+  data.horizontalSymmetry = kHalfCircle0To180;
+  data.verticalCount = 3;
+  data.horizontalCount = 1;
+  RawGrid grid{{0.1f, 1234.567f, 0.3f}, 180};
+  ASSERT_EQ(finishGrid(data, grid, {}), 1);
+  EXPECT_EQ(data.candela[1], Real{1});
+}
+
+TEST(FinishGridTest, NoPositiveValueIsAnErrorInTheWordsOfTheFormat) {
+  struct Case {
+    Int32 fileFormat;
+    std::vector<Real> values;
+    const char* text;
+  };
+  const Case cases[] = {
+      {kIesFormat, {0, 0, 0, 0}, "IES: no value greater than 0.0 found"},
+      {kIesFormat, {-1, -2, 0, -4}, "IES: no value greater than 0.0 found"},
+      {kIesFormat, {}, "IES: no value greater than 0.0 found"},
+      {kEulumdatFormat, {0, 0, 0, 0}, "EULUMDAT: no value greater than 0.0 found"},
+  };
+  for (const Case& c : cases) {
+    IesData data;
+    data.fileFormat = c.fileFormat;
+    data.horizontalSymmetry = kSingleRow;
+    data.verticalCount = 4;
+    data.horizontalCount = 1;
+    RawGrid grid{c.values, 0};
+    BaseContainer container;
+    EXPECT_EQ(finishGrid(data, grid, {&container, 0, Filename()}), 0) << c.text;
+    EXPECT_EQ(container.GetString(ORVANE_STATUS).Std(), c.text);
+    EXPECT_TRUE(data.candela.empty()) << c.text;
+    EXPECT_EQ(data.horizontalSymmetry, kSingleRow) << c.text;
+  }
+}

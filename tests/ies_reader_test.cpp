@@ -1,0 +1,353 @@
+// The IES reader, through the loading entry, on small CR LF files.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "diagnostics/debug_helper.h"
+#include "files/read_ies_file.h"
+#include "support/fixture_files.h"
+#include "support/test_host.h"
+
+namespace {
+
+struct Loaded {
+  Int32 result = 0;
+  IesData data;
+  std::string status;
+};
+
+Loaded load(std::string_view text) {
+  TestHost host;
+  FixtureFolder folder;
+  BaseContainer container;
+  Loaded loaded;
+  loaded.result = readIesFile(loaded.data, folder.write("lamp.ies", text), &container, 0);
+  loaded.status = container.GetString(ORVANE_STATUS).Std();
+  return loaded;
+}
+
+std::vector<std::string> texts(const std::vector<String>& list) {
+  std::vector<std::string> out;
+  for (const String& text : list) {
+    out.push_back(text.Std());
+  }
+  return out;
+}
+
+const std::vector<std::string> kLampLabels = {"Init. rated lumens", "Candela factor",
+                                              "Vertical angles", "Horiz. angles", "Unit"};
+
+// A file of 3 vertical angles 0 to 90 and 2 horizontal angles 0 and 90 whose largest value is
+// 200; lampLines replace the TILT line and the lamp line.
+std::string quadrantFile(std::initializer_list<std::string_view> lampLines) {
+  std::string text = crlfLines({"IESNA:LM-63-2002", "[TEST] 42", "[MANUFAC] Orvane"});
+  for (const std::string_view line : lampLines) {
+    text.append(line).append("\r\n");
+  }
+  return text + crlfLines({"1 1 20", "0 45 90", "0 90", "200 100 50", "160 80 40"});
+}
+
+void expectQuadrantRecord(const Loaded& loaded, const std::string& name) {
+  EXPECT_EQ(loaded.result, 1) << name << ": " << loaded.status;
+  EXPECT_EQ(loaded.status, "") << name;
+  std::vector<std::string> labels = {"TEST", "MANUFAC"};
+  labels.insert(labels.end(), kLampLabels.begin(), kLampLabels.end());
+  EXPECT_EQ(texts(loaded.data.infoLabels), labels) << name;
+  EXPECT_EQ(texts(loaded.data.infoValues),
+            (std::vector<std::string>{" 42", " Orvane", "1000", "1", "3", "2", "Metres"}))
+      << name;
+  EXPECT_EQ(loaded.data.fileFormat, kIesFormat) << name;
+  EXPECT_EQ(loaded.data.verticalCount, 3) << name;
+  EXPECT_EQ(loaded.data.horizontalCount, 2) << name;
+  EXPECT_EQ(loaded.data.verticalRange, kLowerHalf) << name;
+  EXPECT_EQ(loaded.data.horizontalSymmetry, kQuadrant0To90) << name;
+  EXPECT_EQ(loaded.data.candela, (std::vector<Real>{1, 0.5, 0.25, Real(0.8), Real(0.4), Real(0.2)}))
+      << name;
+}
+
+}  // namespace
+
+TEST(IesReaderTest, ReadsTheLampValuesHoweverTheLinesBreakThem) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"one line", quadrantFile({"TILT=NONE", "1 1000 1 3 2 1 2 0.1 0.1 0"})},
+      {"a leading blank", quadrantFile({"TILT=NONE", " 1 1000 1 3 2 1 2 0.1 0.1 0"})},
+      {"tabs", quadrantFile({"TILT=NONE", "1\t1000\t1\t3\t2\t1\t2\t0.1\t0.1\t0"})},
+      {"wrapped over two lines", quadrantFile({"TILT=NONE", "1 1000 1 3 2", "1 2 0.1 0.1 0"})},
+      {"wrapped over three lines with trailing blanks",
+       quadrantFile({"TILT=NONE", "1  1000 1 ", "   3 2 1\t2 ", "0.1 0.1 0   "})},
+      {"one value per line",
+       quadrantFile({"TILT=NONE", "1", "1000", "1", "3", "2", "1", "2", "0.1", "0.1", "0"})},
+      {"commas", quadrantFile({"TILT=NONE", "1,1000,1,3,2,1,2,0.1,0.1,0"})},
+      {"commas and blanks", quadrantFile({"TILT=NONE", "1, 1000, 1, 3, 2, 1, 2, 0.1, 0.1, 0"})},
+      {"a tilt file name", quadrantFile({"TILT=lamp.tlt", "1 1000 1 3 2 1 2 0.1 0.1 0"})},
+      {"included tilt data",
+       quadrantFile({"TILT=INCLUDE", "1", "3", "0 45 90", "1 0.9 0.8", "1 1000 1 3 2 1 2 0 0 0"})},
+      {"included tilt data over several lines",
+       quadrantFile(
+           {"TILT= include ", "1 3 0", "45", "90 1", "0.9 0.8 1 1000 1 3", "2 1 2 0 0 0"})},
+      {"included tilt data without pairs",
+       quadrantFile({"TILT=INCLUDE", "1", "0", "1 1000 1 3 2 1 2 0 0 0"})},
+      {"the ballast line on the lamp line",
+       std::string(crlfLines({"IESNA:LM-63-2002", "[TEST] 42", "[MANUFAC] Orvane", "TILT=NONE",
+                              "1 1000 1 3 2 1 2 0.1 0.1 0 1 1 20", "0 45 90 0 90",
+                              "200 100 50 160 80 40"}))},
+  };
+  for (const Case& c : cases) {
+    expectQuadrantRecord(load(c.text), c.name);
+  }
+}
+
+TEST(IesReaderTest, CommasSeparateTheAnglesAndTheValues) {
+  const Loaded loaded = load(crlfLines({"IESNA91", "[TEST] 42", "[MANUFAC] Orvane", "TILT=NONE",
+                                        "1,1000,1,3,2,1,2,0.1,0.1,0", "1,1,20", "0,45,90", "0,90",
+                                        "200,100,50,", "160,80,40"}));
+  expectQuadrantRecord(loaded, "commas");
+}
+
+TEST(IesReaderTest, TheTiltLineStartsALine) {
+  // Taking the "TILT=" of the keyword value would skip a tilt block that is not there.
+  const Loaded loaded =
+      load(crlfLines({"IESNA:LM-63-2002", "[LUMINAIRE] TILT=INCLUDE fixture", "TILT=NONE",
+                      "1 1000 1 3 1 1 2 0 0 0", "1 1 20", "0 45 90", "0", "40 20 10"}));
+  ASSERT_EQ(loaded.result, 1) << loaded.status;
+  EXPECT_EQ(texts(loaded.data.infoValues),
+            (std::vector<std::string>{" TILT=INCLUDE fixture", "1000", "1", "3", "1", "Metres"}));
+  EXPECT_EQ(loaded.data.candela, (std::vector<Real>{1, 0.5, 0.25, 1, 0.5, 0.25}));
+}
+
+TEST(IesReaderTest, KeywordRows) {
+  struct Case {
+    const char* name;
+    std::string header;
+    std::vector<std::string> labels;
+    std::vector<std::string> values;
+  };
+  std::string fiftyKeywords;
+  std::vector<std::string> fortyNine;
+  for (int i = 0; i < 50; ++i) {
+    fiftyKeywords += "[K" + std::to_string(i) + "]\r\n";
+    if (i < 49) {
+      fortyNine.push_back("K" + std::to_string(i));
+    }
+  }
+  const Case cases[] = {
+      {"values as written",
+       crlfLines({"[TEST]  7 ", "[EMPTY]", "[GLUED]x"}),
+       {"TEST", "EMPTY", "GLUED"},
+       {"  7 ", "", "x"}},
+      {"brackets inside a value",
+       crlfLines({"[LAMP] A [NOTE] b"}),
+       {"LAMP", "NOTE"},
+       {" A [NOTE] b", " b"}},
+      {"an open bracket without its close",
+       crlfLines({"[A] x [ y", "[B] z"}),
+       {"A", " y\r\n[B", "B"},
+       {" x [ y", " z", " z"}},
+      {"only the first 49", fiftyKeywords, fortyNine, std::vector<std::string>(49, "")},
+  };
+  for (const Case& c : cases) {
+    const Loaded loaded = load(c.header + crlfLines({"TILT=NONE", "1 1000 1 2 1 1 2 0 0 0",
+                                                     "1 1 20", "0 90", "0", "10 5"}));
+    EXPECT_EQ(loaded.result, 1) << c.name << ": " << loaded.status;
+    std::vector<std::string> labels = c.labels;
+    std::vector<std::string> values = c.values;
+    labels.insert(labels.end(), kLampLabels.begin(), kLampLabels.end());
+    values.insert(values.end(), {"1000", "1", "2", "1", "Metres"});
+    EXPECT_EQ(texts(loaded.data.infoLabels), labels) << c.name;
+    EXPECT_EQ(texts(loaded.data.infoValues), values) << c.name;
+  }
+}
+
+TEST(IesReaderTest, AKeywordWithoutALineBreakRunsToTheEndOfTheText) {
+  const Loaded loaded =
+      load(crlfLines({"TILT=NONE", "1 1000 1 2 1 1 2 0 0 0", "1 1 20", "0 90", "0", "10 5"}) +
+           "[END] of file");
+  ASSERT_EQ(loaded.result, 1) << loaded.status;
+  EXPECT_EQ(loaded.data.infoLabels.front().Std(), "END");
+  EXPECT_EQ(loaded.data.infoValues.front().Std(), " of file");
+}
+
+TEST(IesReaderTest, LampRowsShowTheValuesAsWritten) {
+  struct Case {
+    const char* units;
+    const char* unitRow;
+  };
+  const Case cases[] = {{"1", "Feet"}, {"2", "Metres"}, {"1.0", "Metres"}, {"01", "Metres"}};
+  for (const Case& c : cases) {
+    const Loaded loaded =
+        load(crlfLines({"TILT=NONE", "2 1000.0 1.50 2.0 1 1 " + std::string(c.units) + " 0 0 0",
+                        "1 1 20", "0 90", "0", "10 5"}));
+    EXPECT_EQ(loaded.result, 1) << c.units << ": " << loaded.status;
+    EXPECT_EQ(texts(loaded.data.infoValues),
+              (std::vector<std::string>{"1000.0", "1.50", "2.0", "1", c.unitRow}))
+        << c.units;
+    EXPECT_EQ(loaded.data.verticalCount, 2) << c.units;
+  }
+}
+
+TEST(IesReaderTest, AnglesAndValuesAreOneStreamOfNumbers) {
+  struct Case {
+    const char* name;
+    std::string data;
+  };
+  const Case cases[] = {
+      {"more numbers than needed", crlfLines({"1 1 20", "0 45 90", "0", "4 2 1 99 98"})},
+      {"no line break at the end", crlfLines({"1 1 20", "0 45 90", "0"}) + "4 2 1"},
+      {"every number on its own line",
+       crlfLines({"1", "1", "20", "0", "45", "90", "0", "4", "2", "1"})},
+      {"blank lines and tabs", crlfLines({"1 1 20", "", "0\t45\t 90", "  ", "0", "4 2 1"})},
+  };
+  for (const Case& c : cases) {
+    const Loaded loaded = load(crlfLines({"TILT=NONE", "1 1000 1 3 1 1 2 0 0 0"}) + c.data);
+    EXPECT_EQ(loaded.result, 1) << c.name << ": " << loaded.status;
+    EXPECT_EQ(loaded.data.candela, (std::vector<Real>{1, 0.5, 0.25, 1, 0.5, 0.25})) << c.name;
+  }
+}
+
+TEST(IesReaderTest, RangeAndSymmetryFromTheFirstAndLastAngles) {
+  struct Case {
+    const char* vertical;
+    const char* horizontal;
+    Int32 verticalRange;
+    Int32 symmetry;
+    Int32 rows;  // after finishing
+  };
+  const Case cases[] = {
+      {"0 90 180", "0 90 180", kFullRange, kHalfCircle0To180, 3},
+      {"0 90 180.0", "-90 0 90", kFullRange, kHalfCircle0To180, 3},
+      {"0 45 90", "90 180 270", kLowerHalf, kHalfCircle90To270, 3},
+      {"90 135 180", "0 45 90", kUpperHalfOnly, kQuadrant0To90, 3},
+      {"-90 0 90", "0", kFullRange, kFullCircle, 2},
+      {"0 10 90", "0 0", kLowerHalf, kFullCircle, 3},
+      {"0 1 2 3 4 180", "0 90 180 270 360", kFullRange, kFullCircle, 5},
+      {"0 90", "0 90 180 270", kLowerHalf, kFullCircle, 5},
+      {"0 90", "0 120 240 350", kLowerHalf, kFullCircle, 5},
+      {"0 90", "0 45", kLowerHalf, kFullCircle, 3},
+  };
+  for (const Case& c : cases) {
+    const auto count = [](std::string_view angles) {
+      return std::count(angles.begin(), angles.end(), ' ') + 1;
+    };
+    const std::size_t verticalCount = count(c.vertical);
+    const std::size_t horizontalCount = count(c.horizontal);
+    std::string values;
+    for (std::size_t i = 0; i < verticalCount * horizontalCount; ++i) {
+      values += std::to_string(i + 1) + " ";
+    }
+    const std::string name = std::string(c.vertical) + " / " + c.horizontal;
+    const Loaded loaded = load(crlfLines({"TILT=NONE",
+                                          "1 1000 1 " + std::to_string(verticalCount) + " " +
+                                              std::to_string(horizontalCount) + " 1 2 0 0 0",
+                                          "1 1 20", c.vertical, c.horizontal, values}));
+    ASSERT_EQ(loaded.result, 1) << name << ": " << loaded.status;
+    EXPECT_EQ(loaded.data.verticalRange, c.verticalRange) << name;
+    EXPECT_EQ(loaded.data.horizontalSymmetry, c.symmetry) << name;
+    EXPECT_EQ(loaded.data.horizontalCount, c.rows) << name;
+    const std::vector<Real>& candela = loaded.data.candela;
+    ASSERT_EQ(candela.size(), c.rows * verticalCount) << name;
+    EXPECT_EQ(*std::max_element(candela.begin(), candela.end()), Real{1}) << name;
+    if (static_cast<std::size_t>(c.rows) > horizontalCount) {  // the added row repeats the first
+      EXPECT_TRUE(std::equal(candela.begin(), candela.begin() + verticalCount,
+                             candela.end() - verticalCount))
+          << name;
+    }
+  }
+}
+
+TEST(IesReaderTest, ErrorsAndWhatTheyLeaveInTheRecord) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* status;
+    std::size_t rows;
+    Int32 verticalCount;
+    Int32 horizontalCount;
+    Int32 verticalRange;
+    Int32 symmetry;
+  };
+  const std::string header = crlfLines({"IESNA:LM-63-2002", "[TEST] 1"});
+  const auto file = [&](std::string_view lamp, std::string_view vertical,
+                        std::string_view horizontal, std::string_view values) {
+    return header + crlfLines({"TILT=NONE", lamp, "1 1 20", vertical, horizontal, values});
+  };
+  const std::string good = file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "0 90", "3 2 1 3 2 1");
+  std::string lfOnly = good;
+  std::erase(lfOnly, '\r');
+  std::string crOnly = good;
+  std::erase(crOnly, '\n');
+  const char* tooShort = "IES: ies metadata too short";
+  const char* badCount = "IES: invalid vertical or horizontal angle count";
+  const char* badSize = "IES: invalid angledata size or candela value size";
+  const Case cases[] = {
+      {"an empty file", "", "IES: TILT not found", 0, 0, 0, kFullRange, kFullCircle},
+      {"no TILT line", header + crlfLines({"1 1000 1 3 2 1 2 0 0 0"}), "IES: TILT not found", 1, 0,
+       0, kFullRange, kFullCircle},
+      {"TILT= only inside a keyword", crlfLines({"[TEST] TILT=NONE", "1 1000 1 3 2 1 2 0 0 0"}),
+       "IES: TILT not found", 1, 0, 0, kFullRange, kFullCircle},
+      {"TILT= not at the start of its line", header + " " + good.substr(header.size()),
+       "IES: TILT not found", 1, 0, 0, kFullRange, kFullCircle},
+      {"lines ending in LF", lfOnly, tooShort, 1, 0, 0, kFullRange, kFullCircle},
+      {"lines ending in CR", crOnly, tooShort, 1, 0, 0, kFullRange, kFullCircle},
+      {"six lamp values", header + crlfLines({"TILT=NONE", "1 1000 1 3 2 1"}), tooShort, 1, 0, 0,
+       kFullRange, kFullCircle},
+      {"a file ending in its tilt block",
+       header + crlfLines({"TILT=INCLUDE", "1 3", "0 45 90", "1 1"}), tooShort, 1, 0, 0, kFullRange,
+       kFullCircle},
+      {"seven lamp values and nothing else", header + crlfLines({"TILT=NONE", "1 1000 1 3 2 1 2"}),
+       badSize, 6, 3, 2, kFullRange, kFullCircle},
+      {"no vertical angles", file("1 1000 1 0 2 1 2 0 0 0", "", "0 90", "1 1"), badCount, 6, 0, 2,
+       kFullRange, kFullCircle},
+      {"no horizontal angles", file("1 1000 1 3 0 1 2 0 0 0", "0 45 90", "", ""), badCount, 6, 3, 0,
+       kFullRange, kFullCircle},
+      {"counts whose sum is -3", file("1 1000 1 -3 0 1 2 0 0 0", "", "", ""), badCount, 6, -3, 0,
+       kFullRange, kFullCircle},
+      {"a count that is no number", file("1 1000 1 abc 2 1 2 0 0 0", "0 45 90", "0 90", "1 1"),
+       badCount, 6, 0, 2, kFullRange, kFullCircle},
+      {"one value short", file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "0 90", "3 2 1 3 2"), badSize,
+       6, 3, 2, kFullRange, kFullCircle},
+      {"one angle short", file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "0", ""), badSize, 6, 3, 2,
+       kFullRange, kFullCircle},
+      {"two billion vertical angles",
+       file("1 1000 1 2000000000 2 1 2 0 0 0", "0 45 90", "0 90", "3 2 1 3 2 1"), badSize, 6,
+       2000000000, 2, kFullRange, kFullCircle},
+      {"counts whose product passes 32 bits",
+       file("1 1000 1 2000000000 2000000000 1 2 0 0 0", "0 45 90", "0 90", "3 2 1 3 2 1"), badSize,
+       6, 2000000000, 2000000000, kFullRange, kFullCircle},
+      {"a vertical range ending at 179.999",
+       file("1 1000 1 3 2 1 2 0 0 0", "0 90 179.999", "0 90", "3 2 1 3 2 1"),
+       "IES: invalid vertical angle range", 6, 3, 2, kFullRange, kFullCircle},
+      {"a vertical range from 10",
+       file("1 1000 1 3 2 1 2 0 0 0", "10 90 180", "0 90", "3 2 1 3 2 1"),
+       "IES: invalid vertical angle range", 6, 3, 2, kFullRange, kFullCircle},
+      {"horizontal angles 180 to 360",
+       file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "180 360", "3 2 1 3 2 1"),
+       "IES: invalid horizontal angle range", 6, 3, 2, kLowerHalf, kFullCircle},
+      {"horizontal angles -90 to 80",
+       file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "-90 80", "3 2 1 3 2 1"),
+       "IES: invalid horizontal angle range", 6, 3, 2, kLowerHalf, kFullCircle},
+      {"horizontal angles 90 to 260",
+       file("1 1000 1 3 2 1 2 0 0 0", "90 135 180", "90 260", "3 2 1 3 2 1"),
+       "IES: invalid horizontal angle range", 6, 3, 2, kUpperHalfOnly, kFullCircle},
+      {"no value above 0", file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "0 90", "0 0 0 -1 0 0"),
+       "IES: no value greater than 0.0 found", 6, 3, 2, kLowerHalf, kQuadrant0To90},
+      {"a single row of zeros", file("1 1000 1 3 1 1 2 0 0 0", "0 45 90", "0", "0 0 0"),
+       "IES: no value greater than 0.0 found", 6, 3, 1, kLowerHalf, kSingleRow},
+  };
+  for (const Case& c : cases) {
+    const Loaded loaded = load(c.text);
+    EXPECT_EQ(loaded.result, 0) << c.name;
+    EXPECT_EQ(loaded.status, c.status) << c.name;
+    EXPECT_EQ(loaded.data.fileFormat, kIesFormat) << c.name;
+    EXPECT_TRUE(loaded.data.candela.empty()) << c.name;
+    EXPECT_EQ(loaded.data.infoLabels.size(), c.rows) << c.name;
+    EXPECT_EQ(loaded.data.infoValues.size(), c.rows) << c.name;
+    EXPECT_EQ(loaded.data.verticalCount, c.verticalCount) << c.name;
+    EXPECT_EQ(loaded.data.horizontalCount, c.horizontalCount) << c.name;
+    EXPECT_EQ(loaded.data.verticalRange, c.verticalRange) << c.name;
+    EXPECT_EQ(loaded.data.horizontalSymmetry, c.symmetry) << c.name;
+  }
+}

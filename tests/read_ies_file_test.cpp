@@ -1,0 +1,164 @@
+// The loading entry: name resolution, the suffix check and the console switch.
+#include "files/read_ies_file.h"
+
+#include <gtest/gtest.h>
+
+#include "diagnostics/debug_helper.h"
+#include "support/fixture_files.h"
+#include "support/test_host.h"
+
+namespace {
+
+// One horizontal angle, so a read leaves two rows of two values.
+const std::string kLamp = crlfLines({"IESNA:LM-63-2002", "[TEST] 1", "TILT=NONE",
+                                     "1 1000 1 2 1 1 2 0 0 0", "1 1 20", "0 90", "0", "10 5"});
+// A different grid, to tell which file was read.
+const std::string kOtherLamp = crlfLines(
+    {"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 2 1 1 2 0 0 0", "1 1 20", "0 90", "0", "5 10"});
+
+const std::vector<Real> kLampGrid = {1, 0.5, 1, 0.5};
+const std::vector<Real> kOtherLampGrid = {0.5, 1, 0.5, 1};
+
+}  // namespace
+
+TEST(ReadIesFileTest, AMissingFileIsFoundNextToTheDocumentOrInItsTexFolder) {
+  struct Case {
+    const char* name;
+    const char* besideDocument;  // a file "lamp.ies" beside the document, or none
+    const char* inTexFolder;     // the same in its "tex" folder
+    const char* found;           // the name that is read and stored, relative to the folder
+  };
+  const Case cases[] = {
+      {"beside the document", "scene/lamp.ies", "scene/tex/lamp.ies", "scene/lamp.ies"},
+      {"in the tex folder", nullptr, "scene/tex/lamp.ies", "scene/tex/lamp.ies"},
+  };
+  for (const Case& c : cases) {
+    TestHost host;
+    FixtureFolder folder;
+    std::filesystem::remove_all(folder.root / "scene");
+    if (c.besideDocument != nullptr) {
+      folder.write(c.besideDocument, kLamp);
+    }
+    folder.write(c.inTexFolder, c.besideDocument != nullptr ? kOtherLamp : kLamp);
+    host.documentPath = (folder.root / "scene").string();
+    BaseContainer container;
+    IesData data;
+    EXPECT_EQ(readIesFile(data, Filename("/elsewhere/lamps/lamp.ies"), &container, 0), 1) << c.name;
+    EXPECT_EQ(data.candela, kLampGrid) << c.name;
+    EXPECT_EQ(container.GetFilename(ORVANE_FILENAME), folder.path(c.found)) << c.name;
+    EXPECT_EQ(container.Find(ORVANE_STATUS), nullptr) << c.name;
+  }
+}
+
+TEST(ReadIesFileTest, AnExistingNameIsUsedUnchanged) {
+  TestHost host;
+  FixtureFolder folder;
+  const Filename given = folder.write("lamps/lamp.ies", kLamp);
+  folder.write("scene/lamp.ies", kOtherLamp);
+  host.documentPath = (folder.root / "scene").string();
+  BaseContainer container;
+  IesData data;
+  EXPECT_EQ(readIesFile(data, given, &container, 0), 1);
+  EXPECT_EQ(data.candela, kLampGrid);
+  EXPECT_EQ(container.Find(ORVANE_FILENAME), nullptr);
+}
+
+TEST(ReadIesFileTest, NoFileFoundLeavesTheRecordAsItWas) {
+  for (const char* missing : {"/elsewhere/lamp.ies", ""}) {
+    TestHost host;
+    FixtureFolder folder;
+    host.documentPath = (folder.root / "scene").string();
+    folder.write("scene/other.ies", kLamp);
+    BaseContainer container;
+    container.SetString(ORVANE_FILENAME, "previous.ies");
+    IesData data;
+    ASSERT_EQ(readIesFile(data, folder.write("loaded.ies", kLamp), &container, 1), 1);
+
+    EXPECT_EQ(readIesFile(data, Filename(missing), &container, 1), 0) << missing;
+    EXPECT_EQ(container.GetString(ORVANE_STATUS).Std(), "IES: no filename given");
+    EXPECT_EQ(container.GetString(ORVANE_FILENAME).Std(), "previous.ies");
+    EXPECT_EQ(data.candela, kLampGrid);
+    EXPECT_EQ(data.infoLabels.size(), 6u);
+    EXPECT_TRUE(host.console.empty());
+  }
+}
+
+TEST(ReadIesFileTest, ADocumentWithoutDirectoryIsNotSearched) {
+  TestHost host;
+  FixtureFolder folder;
+  folder.write("lamp.ies", kLamp);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder.root);
+  IesData data;
+  BaseContainer container;
+  const Int32 result = readIesFile(data, Filename("/elsewhere/lamp.ies"), &container, 0);
+  std::filesystem::current_path(before);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(container.GetString(ORVANE_STATUS).Std(), "IES: no filename given");
+}
+
+TEST(ReadIesFileTest, TheSuffixChoosesTheFormat) {
+  struct Case {
+    const char* name;
+    Int32 result;
+    Int32 fileFormat;
+    const char* statusStart;
+  };
+  const Case cases[] = {
+      {"lamp.ies", 1, kIesFormat, ""},
+      {"LAMP.IES", 1, kIesFormat, ""},
+      {"lamp.Ies", 1, kIesFormat, ""},
+      {"lamp.ldt", 0, kEulumdatFormat, "EULUMDAT: "},
+      {"lamp.txt", 0, kNoFormat, "IES: wrong file extension (not .ies or .ldt)"},
+      {"lampies", 0, kNoFormat, "IES: wrong file extension (not .ies or .ldt)"},
+  };
+  for (const Case& c : cases) {
+    TestHost host;
+    FixtureFolder folder;
+    BaseContainer container;
+    IesData data;
+    data.candela = {1, 1, 1, 1};
+    EXPECT_EQ(readIesFile(data, folder.write(c.name, kLamp), &container, 1), c.result) << c.name;
+    EXPECT_EQ(data.fileFormat, c.fileFormat) << c.name;
+    EXPECT_TRUE(container.GetString(ORVANE_STATUS).Std().starts_with(c.statusStart)) << c.name;
+    if (c.fileFormat == kNoFormat) {  // the reset record, and nothing on the console
+      EXPECT_TRUE(data.candela.empty()) << c.name;
+      EXPECT_TRUE(data.infoLabels.empty()) << c.name;
+      EXPECT_TRUE(host.console.empty()) << c.name;
+    }
+  }
+}
+
+TEST(ReadIesFileTest, ParseErrorsReachTheConsoleOnlyWithTheSwitch) {
+  for (const Int32 consoleSwitch : {0, 1}) {
+    TestHost host;
+    FixtureFolder folder;
+    const Filename bad = folder.write("bad.ies", crlfLines({"IESNA91", "1 2 3"}));
+    const Filename dark = folder.write("dark.ies", crlfLines({"TILT=NONE", "1 1000 1 2 1 1 2 0 0 0",
+                                                              "1 1 20", "0 90", "0", "0 0"}));
+    IesData data;
+    EXPECT_EQ(readIesFile(data, bad, nullptr, consoleSwitch), 0);
+    EXPECT_EQ(readIesFile(data, dark, nullptr, consoleSwitch), 0);
+    const std::vector<std::string> expected =
+        consoleSwitch == 0
+            ? std::vector<std::string>{}
+            : std::vector<std::string>{
+                  bad.GetString().Std() + " - IES: TILT not found",
+                  dark.GetString().Std() + " - IES: no value greater than 0.0 found"};
+    EXPECT_EQ(host.console, expected);
+  }
+}
+
+TEST(ReadIesFileTest, WithoutAContainerTheRecordIsTheSame) {
+  TestHost host;
+  FixtureFolder folder;
+  folder.write("scene/lamp.ies", kLamp);
+  host.documentPath = (folder.root / "scene").string();
+  IesData data;
+  EXPECT_EQ(readIesFile(data, Filename("lamp.ies"), nullptr, 0), 1);
+  EXPECT_EQ(data.candela, kLampGrid);
+  EXPECT_EQ(readIesFile(data, Filename("missing.ies"), nullptr, 0), 0);
+  EXPECT_EQ(data.candela, kLampGrid);
+  EXPECT_EQ(readIesFile(data, folder.write("lamp.txt", kLamp), nullptr, 0), 0);
+  EXPECT_TRUE(data.candela.empty());
+}

@@ -1,0 +1,32 @@
+#include "support/fixture_files.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+FixtureFolder::FixtureFolder() {
+  const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+  root = std::filesystem::path(testing::TempDir()) / "orvane_fixtures" /
+         (std::string(test->test_suite_name()) + "." + test->name());
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root);
+}
+
+Filename FixtureFolder::write(std::string_view name, std::string_view bytes) const {
+  const std::filesystem::path file = root / name;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary).write(bytes.data(), std::ssize(bytes));
+  return Filename(String(file.string()));
+}
+
+Filename FixtureFolder::path(std::string_view name) const {
+  return Filename(String((root / name).string()));
+}
+
+std::string crlfLines(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (const std::string_view line : lines) {
+    text.append(line).append("\r\n");
+  }
+  return text;
+}
