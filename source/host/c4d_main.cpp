@@ -4,6 +4,8 @@
 #include "host/host_abi.h"
 #include "host/host_services.h"
 #include "host/plugin_entry.h"
+#include "host/resource.h"
+#include "host/shader_data.h"
 
 #if defined(_WIN32)
 #define ORVANE_EXPORT __declspec(dllexport)
@@ -15,15 +17,17 @@ extern "C" ORVANE_EXPORT int32_t c4d_main(int32_t action, void* p1, void* p2, vo
   // No C++ exception may reach the host.
   try {
     switch (action) {
+      case ORVANE_ACTION_INIT_HOST:
+        return p1 != nullptr && setHostTable(static_cast<const OrvaneHostTable*>(p1)) ? 1 : 0;
       case ORVANE_ACTION_START:
-        if (p1 == nullptr || !setHostTable(static_cast<const OrvaneHostTable*>(p1))) {
-          return 0;
-        }
-        return PluginStart() ? 1 : 0;
+        return hostTable() != nullptr && PluginStart() ? 1 : 0;
       case ORVANE_ACTION_MESSAGE:
         return PluginMessage(static_cast<Int32>(reinterpret_cast<intptr_t>(p1)), p2) ? 1 : 0;
       case ORVANE_ACTION_END:
         PluginEnd();
+        releaseShaderPlugins();
+        releaseResources();
+        setHostTable(nullptr);
         return 1;
       default:
         return 0;

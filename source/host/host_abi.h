@@ -2,8 +2,14 @@
  *
  * Everything that crosses it is a plain C type, so that any host that fills these tables can
  * load the library: the 3-D application's SDK layer, the orvane command, a test. The host calls
- * the library's one export, c4d_main; the plug-in answers through the host table it receives at
- * start and hands the host one shader class table per registered shader.
+ * the library's one export, c4d_main; the plug-in answers through the host table it receives
+ * first and hands the host one shader class table per registered shader.
+ *
+ * A host's calls, in order: ORVANE_ACTION_INIT_HOST with its table, the message
+ * ORVANE_MSG_INIT_RESOURCES (the plug-in reads its resources), ORVANE_ACTION_START (the plug-in
+ * registers its shaders), any further messages and node calls, then ORVANE_ACTION_END after the
+ * host freed every node. After the end the class tables are gone and the host's table is no
+ * longer used; a host may start again from ORVANE_ACTION_INIT_HOST.
  *
  * Both tables begin with a version and their size: a reader rejects a version it does not know
  * and never reads past the size that the writer stated. */
@@ -20,12 +26,15 @@ extern "C" {
 
 /* The actions of c4d_main(action, p1, p2, p3). */
 enum {
-  /* p1: const OrvaneHostTable*. Returns nonzero when the plug-in started. */
+  /* No arguments; the host table must be installed. Returns nonzero when the plug-in started. */
   ORVANE_ACTION_START = 1,
   /* p1: the message id, as intptr_t; p2: the message's data. Returns the plug-in's answer. */
   ORVANE_ACTION_MESSAGE = 2,
-  /* No arguments. Returns 1. */
-  ORVANE_ACTION_END = 3
+  /* No arguments. Ends the plug-in and releases its class tables and resources. Returns 1. */
+  ORVANE_ACTION_END = 3,
+  /* p1: const OrvaneHostTable*, which must stay valid until the end. Returns nonzero when the
+   * table was accepted (a known version and large enough). */
+  ORVANE_ACTION_INIT_HOST = 4
 };
 
 /* Host message ids sent through ORVANE_ACTION_MESSAGE. */
@@ -61,8 +70,16 @@ typedef struct OrvaneSample {
   double p[3];
 } OrvaneSample;
 
-/* Parameter kinds for get_parameter / set_parameter. */
-enum { ORVANE_PARAM_TEXT = 1, ORVANE_PARAM_FILENAME = 2 };
+/* Parameter kinds: of the parameters a class declares, and for setParameter. */
+enum { ORVANE_PARAM_TEXT = 1, ORVANE_PARAM_FILENAME = 2, ORVANE_PARAM_BUTTON = 3 };
+
+/* One parameter that a shader class declares in its description. */
+typedef struct OrvaneParameter {
+  int32_t id;
+  int32_t kind;      /* ORVANE_PARAM_* */
+  const char* name;  /* the id's symbolic name, such as ORVANE_FILENAME */
+  const char* label; /* the text the panel shows beside it; may be "" */
+} OrvaneParameter;
 
 typedef struct OrvaneShaderClass {
   uint32_t version; /* ORVANE_ABI_VERSION */
@@ -70,6 +87,12 @@ typedef struct OrvaneShaderClass {
   int32_t pluginId;
   const char* name;        /* display name */
   const char* description; /* description resource name */
+
+  /* A render of a node is initRender, then output for every sample, then freeRender; one
+   * render at a time per node. output may run on any number of threads at once. initRender and
+   * message may come from different threads, also while a render runs: the node serialises
+   * them, and a message never changes what the running render's output reads. setParameter
+   * and getParameter must not overlap initRender or message. */
 
   /* A new node of this class; null when memory ran out. */
   OrvaneNode* (*alloc)(const struct OrvaneShaderClass* shaderClass);
@@ -79,13 +102,16 @@ typedef struct OrvaneShaderClass {
   int32_t (*getRenderInfo)(OrvaneNode* node);
   int32_t (*initRender)(OrvaneNode* node); /* 0 is success */
   void (*freeRender)(OrvaneNode* node);
-  /* Safe to call from several threads at once between initRender and freeRender. */
   void (*output)(OrvaneNode* node, OrvaneSample* sample, double rgb[3]);
 
   /* The node's parameter container. The text returned by getParameter stays valid until that
    * parameter is next written or the node is freed; an unset parameter reads as "". */
   void (*setParameter)(OrvaneNode* node, int32_t id, int32_t kind, const char* text);
   const char* (*getParameter)(OrvaneNode* node, int32_t id);
+
+  /* The parameters of the class's description, in the description's order. */
+  int32_t parameterCount;
+  const OrvaneParameter* parameters;
 } OrvaneShaderClass;
 
 typedef struct OrvaneHostTable {

@@ -67,6 +67,9 @@ BaseDocument* GetActiveDocument() {
 }
 
 void AssetData::Add(void* assetList, const Filename& fileName, GeListNode* owner) {
+  if (assetList == nullptr) {
+    return;
+  }
   if (auto addAsset = ORVANE_HOST_CALL(addAsset)) {
     addAsset(installedTable->host, assetList, fileName.GetString().CStr(),
              static_cast<OrvaneNode*>(owner));

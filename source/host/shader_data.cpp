@@ -5,8 +5,10 @@
 #include <list>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "host/host_services.h"
+#include "host/resource.h"
 
 GeListNode::GeListNode(std::unique_ptr<ShaderData> data) : data_(std::move(data)) {}
 GeListNode::~GeListNode() = default;
@@ -19,6 +21,8 @@ struct Registration {
   DataAllocator alloc = nullptr;
   std::string name;
   std::string description;
+  std::vector<DescriptionParameter> declared;
+  std::vector<OrvaneParameter> parameters;  // points into declared
 };
 
 // Stable addresses: the host keeps pointers into these until the plug-in ends.
@@ -125,7 +129,8 @@ const char* getParameter(OrvaneNode* node, int32_t id) {
 Bool RegisterShaderPlugin(Int32 id, const String& name, Int32 /*info*/, DataAllocator alloc,
                           const String& description, Int32 /*diskLevel*/, void* /*data*/) {
   const OrvaneHostTable* host = hostTable();
-  if (host == nullptr || alloc == nullptr ||
+  const std::vector<DescriptionParameter>* declared = findDescription(description);
+  if (host == nullptr || alloc == nullptr || declared == nullptr ||
       host->size < offsetof(OrvaneHostTable, registerShader) + sizeof(host->registerShader) ||
       host->registerShader == nullptr) {
     return false;
@@ -134,6 +139,11 @@ Bool RegisterShaderPlugin(Int32 id, const String& name, Int32 /*info*/, DataAllo
   registration.alloc = alloc;
   registration.name = name.Std();
   registration.description = description.Std();
+  registration.declared = *declared;
+  for (const DescriptionParameter& parameter : registration.declared) {
+    registration.parameters.push_back(
+        {parameter.id, parameter.kind, parameter.symbol.CStr(), parameter.label.CStr()});
+  }
   OrvaneShaderClass& table = registration.table;
   table.version = ORVANE_ABI_VERSION;
   table.size = sizeof(OrvaneShaderClass);
@@ -150,9 +160,15 @@ Bool RegisterShaderPlugin(Int32 id, const String& name, Int32 /*info*/, DataAllo
   table.output = output;
   table.setParameter = setParameter;
   table.getParameter = getParameter;
+  table.parameterCount = static_cast<int32_t>(registration.parameters.size());
+  table.parameters = registration.parameters.data();
   if (host->registerShader(host->host, &table) == 0) {
     registrations().pop_back();
     return false;
   }
   return true;
+}
+
+void releaseShaderPlugins() {
+  registrations().clear();
 }

@@ -40,6 +40,23 @@ struct ChannelData {
 // The render information flag of shaders that need texture coordinates.
 enum { SHADERINFO_TRANSFORM = 16 };
 
+// Node message types.
+enum {
+  MSG_UPDATE = ORVANE_MSG_UPDATE,
+  MSG_CHANGE = ORVANE_MSG_CHANGE,
+  MSG_DESCRIPTION_COMMAND = ORVANE_MSG_DESCRIPTION_COMMAND,
+  MSG_DESCRIPTION_POSTSETPARAMETER = ORVANE_MSG_DESCRIPTION_POSTSETPARAMETER,
+  MSG_GETALLASSETS = ORVANE_MSG_GETALLASSETS,
+};
+
+// The data of MSG_DESCRIPTION_COMMAND and of MSG_DESCRIPTION_POSTSETPARAMETER, as the host sends
+// them.
+using DescriptionCommand = OrvaneDescriptionCommand;
+using DescriptionPostSetValue = OrvaneDescriptionPostSet;
+inline DescID toDescID(const OrvaneDescId& id) {
+  return DescID{id.id};
+}
+
 class ShaderData {
  public:
   virtual ~ShaderData() = default;
@@ -55,5 +72,9 @@ class ShaderData {
 using DataAllocator = ShaderData* (*)();
 
 // Offers the shader to the host, which then makes nodes through alloc and calls their hooks.
+// False when the host refused it or the description resource was not loaded.
 Bool RegisterShaderPlugin(Int32 id, const String& name, Int32 info, DataAllocator alloc,
                           const String& description, Int32 diskLevel, void* data);
+
+// Forgets every registration; at the plug-in's end, after the host freed its nodes.
+void releaseShaderPlugins();
