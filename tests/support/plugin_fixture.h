@@ -1,0 +1,70 @@
+// What the tests that drive the built plug-in library share: a scratch directory, small
+// luminaire files, and a started plug-in with one node.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "host/plugin_host.h"
+
+// A fresh directory, removed with everything in it when the object goes.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // The full name of name in the directory, as text.
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  // Writes text byte for byte; the full name of the file.
+  std::string write(const std::string& name, const std::string& text) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Small luminaire files with CR LF line ends.
+namespace fixtures {
+// IES, 2 keyword rows and 5 lamp rows, vertical angles 0 to 180, horizontal 0 to 180.
+extern const char* const kIes;
+// The same angles as kIes, a differently shaped intensity distribution.
+extern const char* const kOtherIes;
+// IES with 12 keyword rows, 17 rows in all.
+extern const char* const kManyRowsIes;
+// IES whose vertical angles cover 90 to 180 only.
+extern const char* const kTopHemisphereIes;
+// IES without a TILT line: "IES: TILT not found".
+extern const char* const kBrokenIes;
+// EULUMDAT, rotationally symmetric, 7 rows.
+extern const char* const kLdt;
+}  // namespace fixtures
+
+// The built plug-in, started by a host of the tests' own, with one node of its shader.
+struct StartedPlugin {
+  StartedPlugin();
+  ~StartedPlugin();
+
+  PluginHost host{ORVANE_PLUGIN_FILE};
+  const OrvaneShaderClass* shaderClass = nullptr;
+  std::unique_ptr<ShaderNode> node;
+
+  // The file choice in the panel: the name set as parameter 1000, then its message.
+  void chooseFile(const std::string& name);
+  // The batch-check button with the directory dialog answering directory (none: cancelled).
+  void checkDirectory(const std::optional<std::string>& directory);
+};
+
+// Description ids and the plug-in id, as a host knows them from the description and the
+// registration.
+enum : int32_t {
+  kPluginId = 1024879,
+  kFilename = 1000,
+  kStatus = 1003,
+  kMulticheck = 1004,
+  kFirstInfoLabel = 1009,
+  kFirstInfoValue = 1010,
+  kInfoRows = 15,
+};
