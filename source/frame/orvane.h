@@ -14,12 +14,13 @@
 
 #include "diagnostics/debug_helper.h"
 #include "files/ies_data.h"
+#include "files/read_ies_file.h"
 #include "host/shader_data.h"
 
-// Description ids of the node's parameters (ORVANE_STATUS, 1003, is the error path's). Row i of
-// the information panel, i = 0 to 14, is ORVANE_INFO_LABEL + 2i and ORVANE_INFO_VALUE + 2i.
+// Description ids of the node's parameters besides ORVANE_FILENAME (1000, the loading entry's)
+// and ORVANE_STATUS (1003, the error path's). Row i of the information panel, i = 0 to 14, is
+// ORVANE_INFO_LABEL + 2i and ORVANE_INFO_VALUE + 2i.
 enum {
-  ORVANE_FILENAME = 1000,
   ORVANE_MULTICHECK = 1004,
   ORVANE_INFO_LABEL = 1009,
   ORVANE_INFO_VALUE = 1010,
