@@ -37,7 +37,7 @@ Bool OrvaneData::Message(GeListNode* node, Int32 type, void* data) {
       EventAdd(0);
       break;
     case MSG_GETALLASSETS:
-      AssetData::Add(data, container->GetFilename(ORVANE_FILENAME), node);
+      AssetData::Add(data, fileName(container), node);
       break;
     default:
       break;
@@ -47,6 +47,12 @@ Bool OrvaneData::Message(GeListNode* node, Int32 type, void* data) {
 
 // The existence test comes first: a name that does not exist as entered is not looked for next
 // to the document, and the record then keeps what it held.
+// Read under the lock: InitRender may be writing a resolved name back on a render thread.
+Filename OrvaneData::fileName(BaseContainer* container) {
+  const std::lock_guard lock(writing);
+  return container->GetFilename(ORVANE_FILENAME);
+}
+
 void OrvaneData::chooseFile(BaseContainer* container) {
   const std::lock_guard lock(writing);
   const Filename name = container->GetFilename(ORVANE_FILENAME);

@@ -47,6 +47,7 @@ class OrvaneData : public ShaderData {
   static void displayIesInfos(IesData* data, BaseContainer* container);
 
  private:
+  Filename fileName(BaseContainer* container);
   void chooseFile(BaseContainer* container);
   void checkDirectory(BaseContainer* container);
 
