@@ -140,6 +140,18 @@ TEST(PluginStartTest, StartsAgainAfterItsEnd) {
   EXPECT_EQ(host.shaderClasses().size(), 1u);
 }
 
+TEST(PluginStartTest, ServesOneHostAtATime) {
+  PluginHost first(ORVANE_PLUGIN_FILE);
+  ASSERT_TRUE(first.start());
+  {
+    PluginHost second(ORVANE_PLUGIN_FILE);
+    EXPECT_FALSE(second.start());
+  }
+  EXPECT_EQ(first.shaderClasses().size(), 1u);
+  const std::unique_ptr<ShaderNode> node = first.makeNode(*first.shaderClasses().front());
+  EXPECT_NE(node, nullptr);
+}
+
 // The export itself refuses a host table it does not know, and a start before any table.
 TEST(PluginStartTest, TheExportRefusesAnUnknownTableAndAStartWithoutOne) {
   SharedLibrary library(ORVANE_PLUGIN_FILE);

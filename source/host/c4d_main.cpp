@@ -17,8 +17,11 @@ extern "C" ORVANE_EXPORT int32_t c4d_main(int32_t action, void* p1, void* p2, vo
   // No C++ exception may reach the host.
   try {
     switch (action) {
-      case ORVANE_ACTION_INIT_HOST:
-        return p1 != nullptr && setHostTable(static_cast<const OrvaneHostTable*>(p1)) ? 1 : 0;
+      case ORVANE_ACTION_INIT_HOST: {
+        // One host at a time: a second one would share, and end, the first one's classes.
+        const auto* table = static_cast<const OrvaneHostTable*>(p1);
+        return table != nullptr && hostTable() == nullptr && setHostTable(table) ? 1 : 0;
+      }
       case ORVANE_ACTION_START:
         return hostTable() != nullptr && PluginStart() ? 1 : 0;
       case ORVANE_ACTION_MESSAGE:

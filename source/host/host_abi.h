@@ -33,7 +33,8 @@ enum {
   /* No arguments. Ends the plug-in and releases its class tables and resources. Returns 1. */
   ORVANE_ACTION_END = 3,
   /* p1: const OrvaneHostTable*, which must stay valid until the end. Returns nonzero when the
-   * table was accepted (a known version and large enough). */
+   * table was accepted: a known version, large enough, and no other host's table installed
+   * (the library serves one host at a time, until ORVANE_ACTION_END). */
   ORVANE_ACTION_INIT_HOST = 4
 };
 
