@@ -1,0 +1,109 @@
+// Loading a large IES file through readIesFile (361 horizontal angles, 0 to 360, and the given
+// number of vertical angles, 0 to 180), against the floor of a bare std::from_chars loop over the
+// same numbers. Both report the file's bytes per second. 181 vertical angles is the common fine
+// grid; 1801 makes a file of about 4 MB, whose rate shows that the cost stays linear.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "files/read_ies_file.h"
+
+namespace {
+
+constexpr int kHorizontalCount = 361;
+
+struct BenchFile {
+  std::string text;
+  Filename name;
+};
+
+std::string iesText(int verticalCount) {
+  std::string text =
+      "IESNA:LM-63-2002\r\n[TEST] bench\r\n[MANUFAC] Orvane\r\nTILT=NONE\r\n1 -1 1.0 " +
+      std::to_string(verticalCount) + " " + std::to_string(kHorizontalCount) +
+      " 1 2 0.5 0.5 0.1\r\n1.0 1.0 100\r\n";
+  char number[32];
+  const auto numberLines = [&](int count, auto value) {
+    for (int i = 0; i < count; ++i) {
+      std::snprintf(number, sizeof number, "%.1f", value(i));
+      text += number;
+      text += (i + 1) % 10 == 0 || i + 1 == count ? "\r\n" : " ";
+    }
+  };
+  const double step = 180.0 / (verticalCount - 1);
+  numberLines(verticalCount, [&](int v) { return v * step; });
+  numberLines(kHorizontalCount, [](int h) { return double(h); });
+  const double degree = std::acos(-1.0) / 180;
+  for (int h = 0; h < kHorizontalCount; ++h) {
+    numberLines(verticalCount, [&](int v) {
+      const double down = std::max(0.0, std::cos(v * step * degree));
+      return 2500 * down * down * (1 + 0.4 * std::cos(h * degree)) + 12.5;
+    });
+  }
+  return text;
+}
+
+// The file for verticalCount, written to the temporary folder on first use.
+const BenchFile& benchFile(int verticalCount) {
+  static std::map<int, BenchFile> files;
+  BenchFile& file = files[verticalCount];
+  if (file.text.empty()) {
+    file.text = iesText(verticalCount);
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("orvane_read_bench_" + std::to_string(verticalCount) + ".ies");
+    std::ofstream(path, std::ios::binary).write(file.text.data(), std::ssize(file.text));
+    file.name = Filename(String(path.string()));
+  }
+  return file;
+}
+
+void BM_ReadIesFile(benchmark::State& state) {
+  const int verticalCount = static_cast<int>(state.range(0));
+  const BenchFile& file = benchFile(verticalCount);
+  IesData data;
+  for (auto _ : state) {
+    if (readIesFile(data, file.name, nullptr, 0) != 1 ||
+        data.candela.size() != std::size_t{kHorizontalCount} * verticalCount) {
+      state.SkipWithError("the file did not read");
+      break;
+    }
+    benchmark::DoNotOptimize(data.candela.data());
+  }
+  state.SetBytesProcessed(state.iterations() * std::ssize(file.text));
+}
+BENCHMARK(BM_ReadIesFile)->Arg(181)->Arg(1801)->Unit(benchmark::kMillisecond);
+
+// The floor: every number after the TILT line handed to std::from_chars, the values summed.
+void BM_FromCharsFloor(benchmark::State& state) {
+  const std::string& text = benchFile(static_cast<int>(state.range(0))).text;
+  const char* const numbers = text.data() + text.find("TILT=NONE\r\n") + 11;
+  const char* const end = text.data() + text.size();
+  for (auto _ : state) {
+    double sum = 0;
+    for (const char* at = numbers; at < end;) {
+      if (*at == ' ' || *at == '\r' || *at == '\n') {
+        ++at;
+        continue;
+      }
+      double value = 0;
+      const char* const next = std::from_chars(at, end, value).ptr;
+      at = next == at ? at + 1 : next;
+      sum += value;
+    }
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetBytesProcessed(state.iterations() * std::ssize(text));
+}
+BENCHMARK(BM_FromCharsFloor)->Arg(181)->Arg(1801)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
