@@ -52,7 +52,7 @@ void appendKeywordRows(std::string_view text, IesData& data) {
     }
     std::size_t valueEnd = lineEnd.from(close);
     if (valueEnd == kNotFound) {
-      valueEnd = text.size();  // the last line need not end in a line break
+      valueEnd = text.size();  // a value without a line break after it runs to the end
     }
     data.infoLabels.emplace_back(text.substr(open + 1, close - open - 1));
     data.infoValues.emplace_back(text.substr(close + 1, valueEnd - close - 1));
@@ -189,7 +189,7 @@ Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const Re
   appendRow(data, "Candela factor", lamp[2]);
   appendRow(data, "Vertical angles", lamp[3]);
   appendRow(data, "Horiz. angles", lamp[4]);
-  appendRow(data, "Unit", lamp[6] == "1" ? "Feet" : "Metres");  // "1.0" is not feet
+  appendRow(data, "Unit", lamp[6] == "1" ? "Feet" : "Metres");  // only the text "1" is feet
 
   const Int32 verticalCount = toInt32(lamp[3]);
   const Int32 horizontalCount = toInt32(lamp[4]);
@@ -204,28 +204,28 @@ Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const Re
   // the last of each list are used; numbers after the last value are ignored. The values list
   // grows only with numbers the file holds, whatever the counts claim.
   const Int64 angleCount = Int64{3} + verticalCount + horizontalCount;
-  const Int64 firstVertical = 3;
-  const Int64 lastVertical = firstVertical + verticalCount - 1;
-  const Int64 firstHorizontal = lastVertical + 1;
-  const Int64 lastHorizontal = angleCount - 1;
-  Real verticalFirst = 0;
-  Real verticalLast = 0;
-  Real horizontalFirst = 0;
-  Real horizontalLast = 0;
+  const Int64 firstVerticalAt = 3;
+  const Int64 lastVerticalAt = firstVerticalAt + verticalCount - 1;
+  const Int64 firstHorizontalAt = lastVerticalAt + 1;
+  const Int64 lastHorizontalAt = angleCount - 1;
+  Real firstVertical = 0;
+  Real lastVertical = 0;
+  Real firstHorizontal = 0;
+  Real lastHorizontal = 0;
   std::string_view piece;
   Int64 angle = 0;
   for (; angle < angleCount && pieces.next(piece); ++angle) {
-    if (angle == firstVertical) {
-      verticalFirst = toReal(piece);
+    if (angle == firstVerticalAt) {
+      firstVertical = toReal(piece);
     }
-    if (angle == lastVertical) {
-      verticalLast = toReal(piece);
+    if (angle == lastVerticalAt) {
+      lastVertical = toReal(piece);
     }
-    if (angle == firstHorizontal) {
-      horizontalFirst = toReal(piece);
+    if (angle == firstHorizontalAt) {
+      firstHorizontal = toReal(piece);
     }
-    if (angle == lastHorizontal) {
-      horizontalLast = toReal(piece);
+    if (angle == lastHorizontalAt) {
+      lastHorizontal = toReal(piece);
     }
   }
   const Int64 valueCount = Int64{verticalCount} * horizontalCount;
@@ -240,36 +240,36 @@ Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const Re
 
   // The ranges the shading knows, compared exactly: 180.0 is 180, 179.999 is not. The angles in
   // between are taken to be evenly spaced.
-  if (verticalFirst == 0 && verticalLast == 180) {
+  if (firstVertical == 0 && lastVertical == 180) {
     data.verticalRange = kFullRange;
-  } else if (verticalFirst == 0 && verticalLast == 90) {
+  } else if (firstVertical == 0 && lastVertical == 90) {
     data.verticalRange = kLowerHalf;
-  } else if (verticalFirst == 90 && verticalLast == 180) {
+  } else if (firstVertical == 90 && lastVertical == 180) {
     data.verticalRange = kUpperHalfOnly;
-  } else if (verticalFirst == -90 && verticalLast == 90) {
+  } else if (firstVertical == -90 && lastVertical == 90) {
     data.verticalRange = kFullRange;
   } else {
     return report.fail("IES: invalid vertical angle range");
   }
 
-  if (horizontalFirst == 0) {
-    if (horizontalLast == 180) {
+  if (firstHorizontal == 0) {
+    if (lastHorizontal == 180) {
       data.horizontalSymmetry = kHalfCircle0To180;
-    } else if (horizontalLast == 90) {
+    } else if (lastHorizontal == 90) {
       data.horizontalSymmetry = kQuadrant0To90;
-    } else if (horizontalLast == 0 && horizontalCount == 1) {
+    } else if (lastHorizontal == 0 && horizontalCount == 1) {
       data.horizontalSymmetry = kSingleRow;
     } else {
       data.horizontalSymmetry = kFullCircle;  // 0 to 360, 350, 270, 45, ...
     }
-  } else if (horizontalFirst == -90 && horizontalLast == 90) {
+  } else if (firstHorizontal == -90 && lastHorizontal == 90) {
     data.horizontalSymmetry = kHalfCircle0To180;
-  } else if (horizontalFirst == 90 && horizontalLast == 270) {
+  } else if (firstHorizontal == 90 && lastHorizontal == 270) {
     data.horizontalSymmetry = kHalfCircle90To270;
   } else {
     return report.fail("IES: invalid horizontal angle range");
   }
 
-  grid.closingAngle = horizontalLast;
+  grid.closingAngle = lastHorizontal;
   return 1;
 }
