@@ -3,7 +3,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cmath>
 
 #include "files/ies_data.h"
 
@@ -64,21 +63,25 @@ struct GridCell {
 
 // The cell at vertical position x and horizontal position y, both in [0, 1], of a grid with
 // verticalCount >= 2 values per row and horizontalCount >= 2 rows. Always
-// 1 <= col <= verticalCount - 1 and 1 <= row <= horizontalCount - 1: x = 1 lands in the last
-// cell with b = 1, never past it.
+// 1 <= col <= verticalCount - 1 and 1 <= row <= horizontalCount - 1, and b and d lie in [0, 1]:
+// x = 1 lands in the last cell with b = 1, never past it.
 inline GridCell locateCell(Int32 verticalCount, Int32 horizontalCount, Real x, Real y) {
-  const Real sv = static_cast<Real>(1.0 / (verticalCount - 1));
-  const Real sh = static_cast<Real>(1.0 / (horizontalCount - 1));
-  // With x and y in [0, 1] both quotients are finite and at least 1, and below 2^32: they fit
-  // Int64, so the conversions are defined for every count.
-  const auto lastBelow = [](Real quotient, Int32 count) {
-    return static_cast<Int32>(std::min(static_cast<Int64>(std::floor(quotient)), Int64{count} - 1));
+  // The positions in grid steps, x / (1 / (verticalCount - 1)), formed as one product in double
+  // and rounded once: one rounding instead of the two of dividing by a rounded step, and no
+  // division on the per-sample path.
+  const Real columns = static_cast<Real>(double{x} * (verticalCount - 1));
+  const Real rows = static_cast<Real>(double{y} * (horizontalCount - 1));
+  // Both lie in [0, count - 1]: truncation is their floor, and the conversion is defined.
+  const auto cellAfter = [](Real steps, Int32 count) {
+    return static_cast<Int32>(std::min(static_cast<Int64>(steps), Int64{count} - 2) + 1);
   };
   GridCell cell;
-  cell.col = lastBelow(x / sv + 1, verticalCount);
-  cell.row = lastBelow(y / sh + 1, horizontalCount);
+  cell.col = cellAfter(columns, verticalCount);
+  cell.row = cellAfter(rows, horizontalCount);
   cell.corner = Int64{cell.row} * verticalCount + cell.col;
-  cell.b = (x - static_cast<Real>(cell.col - 1) * sv) / sv;
-  cell.d = (y - static_cast<Real>(cell.row - 1) * sh) / sh;
+  // The fractions of the rounded positions; the subtractions are exact (for rows shorter than
+  // 2^24 values in the float build).
+  cell.b = columns - static_cast<Real>(cell.col - 1);
+  cell.d = rows - static_cast<Real>(cell.row - 1);
   return cell;
 }
