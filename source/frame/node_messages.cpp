@@ -45,14 +45,14 @@ Bool OrvaneData::Message(GeListNode* node, Int32 type, void* data) {
   return true;
 }
 
-// The existence test comes first: a name that does not exist as entered is not looked for next
-// to the document, and the record then keeps what it held.
 // Read under the lock: InitRender may be writing a resolved name back on a render thread.
 Filename OrvaneData::fileName(BaseContainer* container) {
   const std::lock_guard lock(writing);
   return container->GetFilename(ORVANE_FILENAME);
 }
 
+// The existence test comes first: a name that does not exist as entered is not looked for next
+// to the document, and the record then keeps what it held.
 void OrvaneData::chooseFile(BaseContainer* container) {
   const std::lock_guard lock(writing);
   const Filename name = container->GetFilename(ORVANE_FILENAME);
