@@ -133,7 +133,8 @@ TEST(EulumdatReaderTest, TypeAndSymmetryRowsCompareWholeLines) {
   }
 }
 
-// The end of each failed read: its text, on the console too, and the fields it reached.
+// The end of each failed read: its text, on the console too, and the fields it reached (the
+// loading entry's tests hold the other ends).
 TEST(EulumdatReaderTest, FailuresLeaveTheirTextAndTheFieldsTheyReached) {
   struct Case {
     const char* name;
@@ -144,29 +145,18 @@ TEST(EulumdatReaderTest, FailuresLeaveTheirTextAndTheFieldsTheyReached) {
     Int32 horizontalCount;
     Int32 verticalCount;
   };
-  EulumdatFile isym5;
-  isym5.symmetry = "5";
   EulumdatFile negativeIsym;
   negativeIsym.symmetry = "-1";
-  EulumdatFile isym2;  // lists one plane of the 13 that Isym 2 with Mc 24 asks for
-  isym2.symmetry = "2";
-  isym2.planeCount = "24";
-  isym2.gammaCount = "19";
-  isym2.listedPlanes = 1;
   std::vector<std::string> negativeNg = EulumdatFile().lines();
   negativeNg[5] = "-3";
   std::string lfOnly = EulumdatFile().text();
   std::erase(lfOnly, '\r');
   const std::string elevenLines = crlfText(std::vector<std::string>(10, "1")) + "1";
   const Case cases[] = {
-      {"empty", "", "EULUMDAT: metadata too short", 0, kFullCircle, 0, 0},
       {"11 lines", elevenLines, "EULUMDAT: metadata too short", 0, kFullCircle, 0, 0},
       {"LF line ends", lfOnly, "EULUMDAT: metadata too short", 0, kFullCircle, 0, 0},
-      {"Isym 5", isym5.text(), "EULUMDAT: invalid symmetry", 7, kFullCircle, 4, 3},
       {"Isym -1", negativeIsym.text(), "EULUMDAT: invalid symmetry", 7, kFullCircle, 4, 3},
       {"Ng -3", crlfText(negativeNg), "EULUMDAT: invalid counts", 7, kFullCircle, 4, -3},
-      {"Isym 2, one plane listed", isym2.text(), "EULUMDAT: insufficient data", 7,
-       kHalfCircle0To180, 13, 19},
       // The line break after the last line makes a twelfth, empty line.
       {"11 lines and a line break", elevenLines + "\r\n", "EULUMDAT: insufficient data", 7,
        kSingleRow, 1, 1},
@@ -177,14 +167,12 @@ TEST(EulumdatReaderTest, FailuresLeaveTheirTextAndTheFieldsTheyReached) {
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.console, std::vector<std::string>{std::string("lamps/test.ldt - ") + c.status});
-    EXPECT_EQ(r.data.fileFormat, kEulumdatFormat);
     EXPECT_EQ(r.data.infoLabels.size(), c.rows);
     EXPECT_EQ(r.data.infoValues.size(), c.rows);
     EXPECT_EQ(r.data.horizontalSymmetry, c.horizontalSymmetry);
     EXPECT_EQ(r.data.horizontalCount, c.horizontalCount);
     EXPECT_EQ(r.data.verticalCount, c.verticalCount);
     EXPECT_EQ(r.data.verticalRange, kFullRange);
-    EXPECT_TRUE(r.data.candela.empty());
   }
 }
 

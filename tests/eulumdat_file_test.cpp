@@ -1,0 +1,256 @@
+// EULUMDAT files read through the loading entry: the record each read leaves, real files and the
+// project's samples.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "diagnostics/debug_helper.h"
+#include "files/read_ies_file.h"
+#include "support/eulumdat_text.h"
+#include "support/fixture_files.h"
+#include "support/test_host.h"
+
+namespace {
+
+constexpr const char* kLinearWarning =
+    "linear luminaire found - only point light sources are supported";
+
+struct Load {
+  Int32 result = 0;
+  IesData data;
+  std::string status;
+  std::vector<std::string> console;
+};
+
+// Reads the file as a node in batch mode does, the console switch on.
+Load load(const Filename& fileName) {
+  TestHost host;
+  BaseContainer container;
+  Load out;
+  out.result = readIesFile(out.data, fileName, &container, 1);
+  out.status = container.GetString(ORVANE_STATUS).Std();
+  out.console = host.console;
+  return out;
+}
+
+Load loadText(const std::string& text) {
+  const FixtureFolder folder;
+  return load(folder.write("lamp.ldt", text));
+}
+
+std::vector<Real> row(const IesData& data, Int32 index) {
+  const auto first = data.candela.begin() + index * data.verticalCount;
+  return {first, first + data.verticalCount};
+}
+
+Real largest(const std::vector<Real>& values) {
+  return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+}
+
+EulumdatFile file(const char* isym, const char* mc, const char* ng, int listedPlanes) {
+  EulumdatFile out;
+  out.symmetry = isym;
+  out.planeCount = mc;
+  out.gammaCount = ng;
+  out.listedPlanes = listedPlanes;
+  return out;
+}
+
+}  // namespace
+
+// What each end of a read leaves: its text, the rows, the fields and the grid.
+TEST(EulumdatFileTest, EachEndLeavesItsTextRowsAndFields) {
+  struct Case {
+    const char* name;
+    std::string text;
+    Int32 result;
+    const char* status;
+    size_t rows;
+    Int32 horizontalSymmetry;
+    Int32 horizontalCount;
+    Int32 verticalCount;
+    Int32 verticalRange;
+  };
+  std::vector<std::string> isym1Short = file("1", "4", "3", 1).lines();  // 52 lines
+  isym1Short[5] = "40";                                                  // T + 12 = 52
+  EulumdatFile allZero = file("1", "4", "3", 1);
+  allZero.lastGamma = "90";
+  std::vector<std::string> zeroLines = allZero.lines();
+  std::fill(zeroLines.end() - 3, zeroLines.end(), "0");
+  const Case cases[] = {
+      {"empty file", "", 0, "EULUMDAT: metadata too short", 0, kFullCircle, 0, 0, kFullRange},
+      {"Isym 5", file("5", "4", "3", 4).text(), 0, "EULUMDAT: invalid symmetry", 7, kFullCircle, 4,
+       3, kFullRange},
+      {"Isym 1, T + 12 lines", crlfText(isym1Short), 0, "EULUMDAT: insufficient data", 7,
+       kSingleRow, 1, 40, kFullRange},
+      {"Isym 3, one plane of 13", file("3", "24", "19", 1).text(), 0, "EULUMDAT: insufficient data",
+       7, kHalfCircle90To270, 13, 19, kFullRange},
+      {"all intensities 0", crlfText(zeroLines), 0, "EULUMDAT: no value greater than 0.0 found", 7,
+       kSingleRow, 1, 3, kLowerHalf},
+      {"Ng 0", file("0", "4", "0", 4).text(), 0, "EULUMDAT: no value greater than 0.0 found", 7,
+       kFullCircle, 4, 0, kFullRange},
+      {"Isym 0", file("0", "24", "19", 24).text(), 1, "", 7, kFullCircle, 25, 19, kFullRange},
+      {"Isym 1", file("1", "24", "19", 1).text(), 1, "", 7, kFullCircle, 2, 19, kFullRange},
+      {"Isym 2", file("2", "24", "19", 13).text(), 1, "", 7, kHalfCircle0To180, 13, 19, kFullRange},
+      {"Isym 3", file("3", "24", "19", 13).text(), 1, "", 7, kHalfCircle90To270, 13, 19,
+       kFullRange},
+      {"Isym 4", file("4", "24", "19", 7).text(), 1, "", 7, kQuadrant0To90, 7, 19, kFullRange},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FixtureFolder folder;
+    const Filename name = folder.write("lamp.ldt", c.text);
+    const Load l = load(name);
+    EXPECT_EQ(l.result, c.result);
+    EXPECT_EQ(l.status, c.status);
+    const std::vector<std::string> console = {name.GetString().Std() + " - " + c.status};
+    EXPECT_EQ(l.console, c.result == 1 ? std::vector<std::string>{} : console);
+    EXPECT_EQ(l.data.fileFormat, kEulumdatFormat);
+    EXPECT_EQ(l.data.infoLabels.size(), c.rows);
+    EXPECT_EQ(l.data.infoValues.size(), c.rows);
+    EXPECT_EQ(l.data.horizontalSymmetry, c.horizontalSymmetry);
+    EXPECT_EQ(l.data.horizontalCount, c.horizontalCount);
+    EXPECT_EQ(l.data.verticalCount, c.verticalCount);
+    EXPECT_EQ(l.data.verticalRange, c.verticalRange);
+    if (c.result == 1) {
+      EXPECT_EQ(l.data.candela.size(),
+                static_cast<size_t>(c.horizontalCount) * static_cast<size_t>(c.verticalCount));
+      EXPECT_EQ(largest(l.data.candela), 1);
+    } else {
+      EXPECT_TRUE(l.data.candela.empty());
+    }
+  }
+}
+
+TEST(EulumdatFileTest, FullCircleGetsItsFirstPlaneAppendedAt360) {
+  for (const char* lastGamma : {"180", "90"}) {
+    EulumdatFile full = file("0", "24", "19", 24);
+    full.lastGamma = lastGamma;
+    const Load l = loadText(full.text());
+    SCOPED_TRACE(lastGamma);
+    ASSERT_EQ(l.result, 1);
+    EXPECT_EQ(l.data.horizontalSymmetry, kFullCircle);
+    EXPECT_EQ(l.data.horizontalCount, 25);
+    EXPECT_EQ(l.data.verticalCount, 19);
+    EXPECT_EQ(l.data.verticalRange, lastGamma[0] == '9' ? kLowerHalf : kFullRange);
+    ASSERT_EQ(l.data.candela.size(), 475u);
+    EXPECT_EQ(row(l.data, 24), row(l.data, 0));
+    EXPECT_NE(row(l.data, 23), row(l.data, 0));
+    // The largest intensity is that of the last plane at the last gamma angle.
+    const Real scale = static_cast<Real>(eulumdatIntensity(23, 18));
+    EXPECT_EQ(l.data.candela[1], static_cast<Real>(eulumdatIntensity(0, 1)) / scale);
+    EXPECT_EQ(l.data.candela[474 - 19], 1);
+  }
+}
+
+TEST(EulumdatFileTest, RotationallySymmetricFileGivesTwoIdenticalRows) {
+  const Load l = loadText(file("1", "24", "19", 1).text());
+  ASSERT_EQ(l.result, 1);
+  EXPECT_EQ(l.data.horizontalSymmetry, kFullCircle);
+  EXPECT_EQ(l.data.horizontalCount, 2);
+  ASSERT_EQ(l.data.candela.size(), 38u);
+  EXPECT_EQ(row(l.data, 1), row(l.data, 0));
+  EXPECT_EQ(l.data.candela[18], 1);
+}
+
+TEST(EulumdatFileTest, LinearLuminaireLoadsAndKeepsItsWarning) {
+  EulumdatFile linear = file("1", "24", "19", 1);
+  linear.type = "2";
+  const Load l = loadText(linear.text());
+  EXPECT_EQ(l.result, 1);
+  EXPECT_EQ(l.data.candela.size(), 38u);
+  EXPECT_EQ(l.data.infoValues[3].Std(), "Linear luminaire");
+  EXPECT_EQ(l.status, kLinearWarning);
+  EXPECT_TRUE(l.console.empty());
+}
+
+namespace {
+
+// What a file's header says, and two intensities of its block to check the grid against.
+struct LuminaireFile {
+  const char* path;
+  Int32 horizontalSymmetry;
+  Int32 horizontalCount;
+  Int32 verticalCount;
+  Int32 verticalRange;
+  const char* name;
+  double firstValue;  // of the plane that row 0 stands for (C90 for Isym 3), at gamma 0
+  double largestValue;
+};
+
+void expectLoads(const std::filesystem::path& folder, const LuminaireFile& f) {
+  const Load l = load(Filename((folder / f.path).string().c_str()));
+  SCOPED_TRACE(f.path);
+  ASSERT_EQ(l.result, 1) << l.status;
+  EXPECT_TRUE(l.status.empty() || l.status == kLinearWarning) << l.status;
+  EXPECT_EQ(l.data.fileFormat, kEulumdatFormat);
+  EXPECT_EQ(l.data.horizontalSymmetry, f.horizontalSymmetry);
+  EXPECT_EQ(l.data.horizontalCount, f.horizontalCount);
+  EXPECT_EQ(l.data.verticalCount, f.verticalCount);
+  EXPECT_EQ(l.data.verticalRange, f.verticalRange);
+  ASSERT_EQ(l.data.infoValues.size(), 7u);
+  EXPECT_EQ(l.data.infoValues[0].Std(), f.name);
+  ASSERT_EQ(l.data.candela.size(),
+            static_cast<size_t>(f.horizontalCount) * static_cast<size_t>(f.verticalCount));
+  EXPECT_EQ(largest(l.data.candela), 1);
+  EXPECT_NEAR(l.data.candela[0], f.firstValue / f.largestValue, 1e-6);
+  if (f.horizontalSymmetry == kFullCircle) {
+    EXPECT_EQ(row(l.data, f.horizontalCount - 1), row(l.data, 0));
+  }
+}
+
+}  // namespace
+
+TEST(EulumdatFileTest, RealFilesLoadAsTheirHeadersSay) {
+  const std::filesystem::path folder = std::filesystem::path(ORVANE_SHARED_LUMINAIRES) / "ldt";
+  if (!std::filesystem::is_directory(folder)) {
+    GTEST_SKIP() << "no real luminaire files";
+  }
+  const LuminaireFile files[] = {
+      {"va__sample_01_isym2.ldt", kHalfCircle0To180, 13, 37, kFullRange, "sample_01", 433.6,
+       937.41},
+      {"va__sample_02_isym4.ldt", kQuadrant0To90, 7, 37, kFullRange, "sample_02", 1461.5, 1461.5},
+      // Two sets of lamps: position Mc + 42 is a C-plane angle, unused for Isym 4.
+      {"va__sample_03_isym4_2sets.ldt", kQuadrant0To90, 37, 73, kFullRange, "sample_03", 354.27,
+       354.27},
+      {"va__sample_04_isym0.ldt", kFullCircle, 25, 37, kFullRange, "sample_04", 857.19, 997.54},
+      // Gamma angles 0 to 90, the last written "90.00".
+      {"va__sample_17_erco_iku.ldt", kFullCircle, 2, 91, kLowerHalf,
+       "Iku Surface-mounted downlight", 762.34, 770.29},
+      {"va__sample_18_raw_360x181.ldt", kFullCircle, 361, 181, kFullRange, "", 442.78, 444.7},
+      {"va__sample_19_ledil_strada.ldt", kFullCircle, 73, 181, kFullRange,
+       "FP15812_STRADA-2X2MXS-VSM_460_2X2MX_HV(V3HD_GEN8)_simulation", 58.3275, 393.225},
+      {"va__sample_20_signify_BN126C.ldt", kQuadrant0To90, 19, 55, kFullRange,
+       "BN126C LED100S/840 PSU L1800", 279.8, 286.1},
+      {"vl__sample_01_isym1.ldt", kFullCircle, 2, 37, kFullRange, "sample_01", 382.73, 397.419167},
+      {"vl__sample_03_isym3.ldt", kHalfCircle90To270, 13, 37, kFullRange, "sample_03", 258.83,
+       700.325},
+      {"vl__sample_07_isym3_144.ldt", kHalfCircle90To270, 73, 73, kFullRange, "sample_07", 162.26,
+       519.04},
+      // The file holds seven more planes after its 24 declared ones. The block is taken from the
+      // end of the file, so the grid starts at the eighth declared plane.
+      {"wl__pracht_CIE-2010-Table7.ldt", kFullCircle, 25, 37, kFullRange, "", 264, 265},
+  };
+  for (const LuminaireFile& f : files) {
+    expectLoads(folder, f);
+  }
+  size_t listed = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    listed += entry.path().extension() == ".ldt";
+  }
+  EXPECT_EQ(listed, std::size(files)) << "a file of the folder is not in the table";
+}
+
+TEST(EulumdatFileTest, SamplesLoad) {
+  const std::filesystem::path folder = std::filesystem::path(ORVANE_SOURCE_DIR) / "samples";
+  const LuminaireFile samples[] = {
+      {"orvane_downlight_isym1.ldt", kFullCircle, 2, 37, kFullRange, "Downlight DL 150 round", 541,
+       541},
+      {"orvane_wallwasher_isym0.ldt", kFullCircle, 25, 37, kFullRange,
+       "Wall washer WW 220 asymmetric", 382, 411.8},
+  };
+  for (const LuminaireFile& f : samples) {
+    expectLoads(folder, f);
+  }
+}
