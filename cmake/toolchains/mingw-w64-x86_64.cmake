@@ -1,0 +1,4 @@
+# 64-bit Windows with Debian's MinGW-w64 cross compiler (g++-mingw-w64-x86-64-posix).
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(ORVANE_MINGW_TARGET x86_64-w64-mingw32)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64.cmake)
