@@ -10,15 +10,18 @@ endif()
 # Debian keeps the loaders in /usr/lib/wine; its /usr/bin/wine is a script that prefers wine32.
 find_program(ORVANE_WINE NAMES ${wineLoaders} PATHS /usr/lib/wine NO_DEFAULT_PATH)
 find_program(ORVANE_WINE NAMES ${wineLoaders})
+find_program(ORVANE_WINESERVER NAMES wineserver PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(ORVANE_WINESERVER NAMES wineserver)
 
-if(NOT ORVANE_WINE)
+if(NOT ORVANE_WINE OR NOT ORVANE_WINESERVER)
   message(STATUS "Wine (${wineLoaders}) not found: the Windows test programs cannot run here")
   return()
 endif()
 
 set(ORVANE_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
-set(wineRun ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
-    WINEPREFIX=${ORVANE_WINE_PREFIX} WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=" ${ORVANE_WINE})
+set(wineEnvironment ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+    WINEPREFIX=${ORVANE_WINE_PREFIX} WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
+set(wineRun ${wineEnvironment} ${ORVANE_WINE})
 set(CMAKE_CROSSCOMPILING_EMULATOR ${wineRun})
 
 set(winePrefixStamp ${CMAKE_BINARY_DIR}/wine-prefix.stamp)
@@ -27,3 +30,12 @@ add_custom_command(OUTPUT ${winePrefixStamp}
   COMMAND ${CMAKE_COMMAND} -E touch ${winePrefixStamp}
   COMMENT "Making the Wine prefix")
 add_custom_target(orvane_wine_prefix DEPENDS ${winePrefixStamp})
+
+# Tests that run under Wine require the fixture wine_session.
+foreach(action start stop)
+  add_test(NAME wine_session_${action}
+    COMMAND ${wineEnvironment} ${CMAKE_CURRENT_LIST_DIR}/wine-session.sh ${action}
+            ${ORVANE_WINESERVER} ${ORVANE_WINE})
+endforeach()
+set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine_session)
+set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine_session)

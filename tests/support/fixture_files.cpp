@@ -13,14 +13,16 @@ FixtureFolder::FixtureFolder() {
 }
 
 Filename FixtureFolder::write(std::string_view name, std::string_view bytes) const {
-  const std::filesystem::path file = root / name;
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary).write(bytes.data(), std::ssize(bytes));
-  return Filename(String(file.string()));
+  const Filename file = path(name);
+  const std::filesystem::path written(file.GetString().Std());
+  std::filesystem::create_directories(written.parent_path());
+  std::ofstream(written, std::ios::binary).write(bytes.data(), std::ssize(bytes));
+  return file;
 }
 
 Filename FixtureFolder::path(std::string_view name) const {
-  return Filename(String((root / name).string()));
+  // With the platform's separators throughout, as the code under test joins names.
+  return Filename(String((root / std::filesystem::path(name).make_preferred()).string()));
 }
 
 std::string crlfLines(std::initializer_list<std::string_view> lines) {
