@@ -1,0 +1,94 @@
+#include "luminaire_input.h"
+
+#include <stdlib.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "diagnostics/debug_helper.h"
+#include "files/read_ies_file.h"
+#include "fuzz_check.h"
+#include "heap_watch.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A reader may hold the text a few times over and a list entry per number or line; it must never
+// size anything by a count that the file states.
+constexpr std::size_t kHeapPerInputByte = 40;
+constexpr std::size_t kHeapBase = 256 * 1024;
+
+// A folder of this process's own (parallel fuzzing jobs each have one), removed at exit.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string pattern = (fs::temp_directory_path() / "orvane-fuzz-XXXXXX").string();
+    fuzzCheck(mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made");
+    path_ = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  std::string file(const char* suffix) const { return (path_ / "input.").string() + suffix; }
+
+ private:
+  fs::path path_;
+};
+
+std::string writeInput(const std::uint8_t* bytes, std::size_t size, const char* suffix) {
+  static const ScratchFolder folder;
+  std::string path = folder.file(suffix);
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  fuzzCheck(file != nullptr, "the input file can be written");
+  fuzzCheck(std::fwrite(bytes, 1, size, file) == size, "the whole input is written");
+  std::fclose(file);
+  return path;
+}
+
+void checkRecord(const IesData& record, Int32 result, const BaseContainer& container,
+                 const char* suffix) {
+  fuzzCheck(record.infoLabels.size() == record.infoValues.size(), "one value per label");
+  if (result == 0) {
+    fuzzCheck(record.candela.empty(), "a failed read leaves no grid");
+    fuzzCheck(!container.GetString(ORVANE_STATUS).IsEmpty(), "a failed read says why");
+    return;
+  }
+  fuzzCheck(result == 1, "a read gives 0 or 1");
+  fuzzCheck(!record.candela.empty(), "a successful read leaves a grid");
+  fuzzCheck(record.fileFormat == (std::string(suffix) == "ies" ? kIesFormat : kEulumdatFormat),
+            "the format follows the suffix");
+  fuzzCheck(record.verticalCount >= 1 && record.horizontalCount >= 1, "counts are positive");
+  fuzzCheck(record.candela.size() == static_cast<std::size_t>(record.verticalCount) *
+                                         static_cast<std::size_t>(record.horizontalCount),
+            "the grid holds exactly the counted values");
+  Real largest = record.candela.front();
+  for (const Real value : record.candela) {
+    fuzzCheck(std::isfinite(value), "every grid value is finite");
+    largest = std::max(largest, value);
+  }
+  fuzzCheck(largest == 1, "the grid is normalised to a largest value of 1");
+}
+
+}  // namespace
+
+Int32 loadLuminaire(const std::uint8_t* bytes, std::size_t size, const char* suffix,
+                    IesData& record) {
+  const Filename fileName(writeInput(bytes, size, suffix).c_str());
+  BaseContainer container;
+  Int32 result = 0;
+  {
+    const HeapWatch heap;
+    result = readIesFile(record, fileName, &container, 1);
+    fuzzCheck(heap.peak() <= kHeapBase + kHeapPerInputByte * size,
+              "reading uses no more than a small multiple of the file's size");
+  }
+  checkRecord(record, result, container, suffix);
+  return result;
+}
