@@ -21,11 +21,15 @@ namespace fs = std::filesystem;
 constexpr std::size_t kHeapPerInputByte = 40;
 constexpr std::size_t kHeapBase = 256 * 1024;
 
-// A folder of this process's own (parallel fuzzing jobs each have one), removed at exit.
+// A folder of this process's own (parallel fuzzing jobs each have one), removed at exit. It lies
+// in memory where the system offers that: writing a file to disk costs milliseconds per run.
 class ScratchFolder {
  public:
   ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "orvane-fuzz-XXXXXX").string();
+    std::error_code error;
+    const fs::path parent =
+        fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (parent / "orvane-fuzz-XXXXXX").string();
     fuzzCheck(mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made");
     path_ = pattern;
   }

@@ -142,7 +142,8 @@ Int32 readEulumdatText(const String& text, IesData& data, RawGrid& grid, const R
   const bool reverseRows = data.horizontalSymmetry == kHalfCircle90To270;
   grid.values.clear();
   grid.values.reserve(static_cast<std::size_t>(valueCount));
-  for (Int64 row = 0; row < planes; ++row) {
+  // Without gamma angles there is nothing to take, however many planes the header claims.
+  for (Int64 row = 0; valueCount > 0 && row < planes; ++row) {
     const Int64 fileRow = reverseRows ? planes - 1 - row : row;
     const Int64 first = blockStart + fileRow * gammaCount;
     for (Int64 line = first; line < first + gammaCount; ++line) {
