@@ -200,9 +200,6 @@ TEST(ShadeSampleTest, ClampsTheCoordinates) {
       {-0.3, 0.5, 0, 0.5},
       {0.4, 1.4, 0.4, 1},
       {1.7, -2, 1, 0},
-      {kInfinity, 0.3, 1, 0.3},
-      {-kInfinity, kInfinity, 0, 1},
-      {0.2, -kInfinity, 0.2, 0},
   };
   const IesData data = elementNumbers(4, 4);
   for (const Case& c : cases) {
@@ -215,12 +212,15 @@ TEST(ShadeSampleTest, ClampsTheCoordinates) {
   }
 }
 
-TEST(ShadeSampleTest, NaNCoordinatesShadeBlack) {
+// A degenerate texture projection can hand over NaN or an infinity: neither names a direction.
+TEST(ShadeSampleTest, NaNAndInfiniteCoordinatesShadeBlack) {
   struct Case {
     Real u;
     Real v;
   };
-  const Case cases[] = {{kNaN, 0.5}, {0.5, kNaN}, {kNaN, kNaN}, {kNaN, kInfinity}};
+  const Case cases[] = {{kNaN, 0.5},       {0.5, kNaN},      {kNaN, kNaN},
+                        {kNaN, kInfinity}, {kInfinity, 0.3}, {-kInfinity, kInfinity},
+                        {0.2, -kInfinity}};
   const IesData data = grid(3, 3, [](Int32, Int32) { return 1; });
   for (const Case& c : cases) {
     Vector position{c.u, c.v, 0};

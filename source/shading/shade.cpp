@@ -19,14 +19,16 @@ bool isUsable(const IesData& data) {
 }  // namespace
 
 Real shadeSample(const IesData& data, Vector& position) {
+  // Only finite coordinates name a direction: NaN passes the clamps, and the clamps would pin an
+  // infinite coordinate to an edge of the texture.
+  const bool finite = std::isfinite(position.x) && std::isfinite(position.y);
   const Real u = clampToUnit(position.x);
   const Real v = clampToUnit(position.y);
   Real x = roundedDifference(1, v);
   Real y = u;
   position.x = x;
   position.y = y;
-  // NaN passes the clamps and names no direction.
-  if (std::isnan(u) || std::isnan(v) || !isUsable(data)) {
+  if (!finite || !isUsable(data)) {
     return 0;
   }
 

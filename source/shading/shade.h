@@ -10,10 +10,11 @@
 // the grid's range (1 - v, doubled for a lower-half record) and y the horizontal one (u, folded
 // into the covered part of the circle).
 //
-// Black (0) for an unusable record, for a NaN coordinate (the position then holds the NaN), for
-// the upper half of a lower-half record (light the luminaire does not emit) and for a record
-// that covers only the upper hemisphere. The last case writes no text here: the render's
-// preparation reports it once per render (showsTopHemisphereOnly).
+// Black (0) for an unusable record, for a NaN or infinite coordinate (the position then holds the
+// NaN, or the edge that the clamp gave the infinity), for the upper half of a lower-half record
+// (light the luminaire does not emit) and for a record that covers only the upper hemisphere.
+// The last case writes no text here: the render's preparation reports it once per render
+// (showsTopHemisphereOnly).
 //
 // Reads data only and writes only position: safe on any number of threads at once. Allocates
 // nothing and takes no lock.
