@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "diagnostics/debug_helper.h"
 
 TEST(FinishGridTest, NormalisesExpandsAndStores) {
@@ -24,6 +26,15 @@ TEST(FinishGridTest, NormalisesExpandsAndStores) {
        {-20, 0, 40, 80},
        180,
        {-0.25, 0, 0.5, 1},
+       kHalfCircle0To180,
+       2},
+      {"negative values end at a million times the largest",
+       kHalfCircle0To180,
+       2,
+       2,
+       {std::numeric_limits<Real>::lowest(), -4, 0.5, 0},  // the division overflows
+       180,
+       {-1e6, -8, 1, 0},
        kHalfCircle0To180,
        2},
       {"the largest need not be the last",

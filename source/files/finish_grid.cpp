@@ -26,8 +26,12 @@ Int32 finishGrid(IesData& data, RawGrid& grid, const ReadReport& report) {
                            ? "EULUMDAT: no value greater than 0.0 found"
                            : "IES: no value greater than 0.0 found");
   }
+  // The largest becomes exactly 1; values below 0 keep their sign. A negative value more than a
+  // million times the largest in size is no measurement: it is bounded there, so that dividing
+  // by a tiny largest value cannot overflow and the interpolation stays finite.
+  constexpr Real kLowest = -1e6;
   for (Real& value : values) {
-    value /= largest;  // the largest becomes exactly 1; values below 0 keep their sign
+    value = std::max(value / largest, kLowest);
   }
 
   if (data.horizontalSymmetry == kSingleRow) {
