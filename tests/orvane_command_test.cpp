@@ -1,0 +1,400 @@
+// The built orvane command, run as a user runs it: output, exit codes and the files it writes.
+#include <png.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/png_file.h"
+#include "support/run_command.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+CommandResult orvane(std::vector<std::string> arguments, const std::string& input = "",
+                     const fs::path& workingDirectory = {}) {
+  arguments.insert(arguments.begin(), ORVANE_COMMAND_FILE);
+  return runCommand(arguments, input, workingDirectory);
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    text += line + "\r\n";
+  }
+  return text;
+}
+
+// Three vertical angles, one horizontal: 1, 0.5 and 0 after normalising, the same all around.
+const std::string kRampIes = crlf({
+    "IESNA:LM-63-2002",
+    "[TEST] ramp fixture",
+    "[MANUFAC] Orvane",
+    "TILT=NONE",
+    "1 1000 1 3 1 1 2 0 0 0",
+    "1 1 10",
+    "0 90 180",
+    "0",
+    "100 50 0",
+});
+
+// The whole circle, no two values alike: any mix-up of u and v, or of their directions, shows.
+const std::string kAsymmetricIes = crlf({
+    "IESNA:LM-63-2002",
+    "[TEST] asymmetric fixture",
+    "TILT=NONE",
+    "1 1000 1 5 5 1 2 0 0 0",
+    "1 1 10",
+    "0 45 90 135 180",
+    "0 90 180 270 360",
+    "90 70 20 5 1",
+    "60 80 40 10 2",
+    "30 50 30 6 3",
+    "10 20 10 4 2",
+    "90 70 20 5 1",
+});
+
+const std::string kNoTiltIes = crlf({"IESNA:LM-63-2002", "[TEST] no tilt line", "1 2 3"});
+
+// "U V" lines for every pixel centre of a width x height picture, row after row from the top.
+std::string pixelCentres(int width, int height) {
+  std::string lines;
+  char line[80];
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::snprintf(line, sizeof line, "%.17g %.17g\n", (x + 0.5) / width, 1 - (y + 0.5) / height);
+      lines += line;
+    }
+  }
+  return lines;
+}
+
+std::vector<double> numbers(const std::string& text) {
+  std::vector<double> values;
+  std::istringstream in(text);
+  for (double value = 0; in >> value;) {
+    values.push_back(value);
+  }
+  return values;
+}
+
+std::string readText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(OrvaneCommandTest, ArgumentsAndUsage) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string outStart;  // what standard output begins with
+    std::string errPart;   // what standard error contains
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, "usage: orvane ", ""},
+      {{"-h"}, 0, "usage: orvane ", ""},
+      {{"render", "--help"}, 0, "usage: orvane render FILE -o OUT.png", ""},
+      {{"check", "-h"}, 0, "usage: orvane check DIR", ""},
+      {{"--version"}, 0, "orvane " ORVANE_VERSION "\n", ""},
+      {{}, 2, "", "no command given"},
+      {{"frob"}, 2, "", "unknown command 'frob'"},
+      {{"info"}, 2, "", "no file given"},
+      {{"check"}, 2, "", "no directory given"},
+      {{"info", "a.ies", "b.ies"}, 2, "", "unexpected argument 'b.ies'"},
+      {{"info", "a.ies", "--bogus"}, 2, "", "unknown option '--bogus'"},
+      {{"render", "a.ies"}, 2, "", "no output file given"},
+      {{"render", "a.ies", "-o"}, 2, "", "option -o needs a value"},
+      {{"render", "a.ies", "-o", "a.png", "--size", "0x5"}, 2, "", "--size wants"},
+      {{"render", "a.ies", "-o", "a.png", "--size", "64"}, 2, "", "--size wants"},
+      {{"render", "a.ies", "-o", "a.png", "--size=20000x5"}, 2, "", "--size wants"},
+      {{"render", "a.ies", "-o", "a.png", "--threads", "0"}, 2, "", "--threads wants"},
+      {{"render", "a.ies", "-o", "a.png", "--threads", "two"}, 2, "", "--threads wants"},
+      {{"plot", "a.ies", "-o", "a.svg", "--threads", "2"}, 2, "", "does not apply to plot"},
+      {{"--size", "8x8", "render", "a.ies", "-o", "a.png"}, 2, "", "must follow its command"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const std::string& argument : c.arguments) {
+      shown += argument + " ";
+    }
+    SCOPED_TRACE(shown);
+    const CommandResult result = orvane(c.arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.out.substr(0, c.outStart.size()), c.outStart);
+    EXPECT_NE(result.err.find(c.errPart), std::string::npos) << result.err;
+    if (c.exitCode == 2) {
+      EXPECT_EQ(result.out, "");
+      EXPECT_NE(result.err.find("usage: orvane"), std::string::npos) << result.err;
+    }
+  }
+}
+
+TEST(OrvaneCommandTest, APluginThatDoesNotLoadIsAnError) {
+  TemporaryDirectory folder;
+  const fs::path lamp = folder.write("ramp.ies", kRampIes);
+  const CommandResult result =
+      orvane({"--plugin", (folder.path() / "missing.so").string(), "info", lamp.string()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("cannot load the plug-in"), std::string::npos) << result.err;
+}
+
+TEST(OrvaneCommandTest, InfoPrintsThePanelRows) {
+  TemporaryDirectory folder;
+  const fs::path lamp = folder.write("ramp.ies", kRampIes);
+  const CommandResult result = orvane({"info", lamp.string()});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out,
+            "TEST:  ramp fixture\n"
+            "MANUFAC:  Orvane\n"
+            "Init. rated lumens: 1000\n"
+            "Candela factor: 1\n"
+            "Vertical angles: 3\n"
+            "Horiz. angles: 1\n"
+            "Unit: Metres\n");
+  EXPECT_EQ(result.err, "");  // no banner without --verbose
+}
+
+TEST(OrvaneCommandTest, VerboseShowsTheStartBannerOnStandardError) {
+  TemporaryDirectory folder;
+  const fs::path lamp = folder.write("ramp.ies", kRampIes);
+  const CommandResult result = orvane({"--verbose", "info", lamp.string()});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err.substr(0, 21), "--------------------\n") << result.err;
+  EXPECT_EQ(result.out.substr(0, 6), "TEST: ");
+}
+
+// Every way a file fails: the panel's status on standard output, the reader's own text on
+// standard error, exit 1; sample, render and plot fail with the same text.
+TEST(OrvaneCommandTest, FilesThatFailGiveTheReadersText) {
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string readerText;
+  };
+  const Case cases[] = {
+      {"no_tilt.ies", kNoTiltIes, "IES: TILT not found"},
+      {"ramp.txt", kRampIes, "IES: wrong file extension (not .ies or .ldt)"},
+      {"short.ldt", crlf({"Orvane", "1", "0"}), "EULUMDAT: metadata too short"},
+      {"dark.ies",
+       crlf({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 1 2 0 0 0", "1 1 10", "0 90 180", "0",
+             "0 0 0"}),
+       "IES: no value greater than 0.0 found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryDirectory folder;
+    const std::string lamp = folder.write(c.name, c.text).string();
+    const std::string errorLine = "orvane: " + lamp + ": " + c.readerText + "\n";
+
+    const CommandResult info = orvane({"info", lamp});
+    EXPECT_EQ(info.exitCode, 1);
+    EXPECT_EQ(info.out.substr(info.out.rfind("Status: ")), "Status: Invalid IES file\n");
+    EXPECT_EQ(info.err, errorLine);
+
+    const CommandResult sample = orvane({"sample", lamp}, "0.5 0.5\n");
+    EXPECT_EQ(sample.exitCode, 1);
+    EXPECT_EQ(sample.out, "");
+    EXPECT_EQ(sample.err, errorLine);
+
+    const fs::path picture = folder.path() / "out.png";
+    const CommandResult render = orvane({"render", lamp, "-o", picture.string()});
+    EXPECT_EQ(render.exitCode, 1);
+    EXPECT_EQ(render.err, errorLine);
+    EXPECT_FALSE(fs::exists(picture));
+
+    const fs::path plot = folder.path() / "out.svg";
+    const CommandResult plotted = orvane({"plot", lamp, "-o", plot.string()});
+    EXPECT_EQ(plotted.exitCode, 1);
+    EXPECT_EQ(plotted.err, errorLine);
+    EXPECT_FALSE(fs::exists(plot));
+  }
+}
+
+TEST(OrvaneCommandTest, AMissingFileIsLookedForNextToTheDocumentOnlyByARender) {
+  TemporaryDirectory folder;
+  fs::create_directory(folder.path() / "tex");
+  folder.write("tex/ramp.ies", kRampIes);
+  const std::string document = "--document=" + folder.path().string();
+
+  // The panel takes the name as given, so info fails; the render finds the file in tex/.
+  const CommandResult info = orvane({document, "info", "ramp.ies"});
+  EXPECT_EQ(info.exitCode, 1);
+  EXPECT_EQ(info.out, "Status: Invalid IES file\n");
+  EXPECT_NE(info.err.find((folder.path() / "tex" / "ramp.ies").string()), std::string::npos)
+      << info.err;
+
+  const CommandResult sampled = orvane({document, "sample", "ramp.ies"}, "0 1\n");
+  EXPECT_EQ(sampled.exitCode, 0) << sampled.err;
+  EXPECT_EQ(numbers(sampled.out), std::vector<double>{1});
+
+  // Without --document the current folder is the document's.
+  const CommandResult here = orvane({"sample", "ramp.ies"}, "0 1\n", folder.path());
+  EXPECT_EQ(here.exitCode, 0) << here.err;
+
+  const CommandResult nowhere = orvane({"sample", "elsewhere.ies"}, "0 1\n", folder.path());
+  EXPECT_EQ(nowhere.exitCode, 1);
+  EXPECT_EQ(nowhere.err, "orvane: elsewhere.ies: IES: no filename given\n");
+}
+
+TEST(OrvaneCommandTest, SamplePrintsTheGreyValueOfEachLine) {
+  TemporaryDirectory folder;
+  const std::string lamp = folder.write("ramp.ies", kRampIes).string();
+  // On the grid lines the values are the file's: v = 1 is 0 degrees, v = 0 is 180 degrees.
+  const CommandResult result = orvane({"sample", lamp}, "0 1\n0.3 0.5\n\t0.9   0 \r\n-2 7\n");
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::vector<double> values = numbers(result.out);
+  ASSERT_EQ(values.size(), 4u) << result.out;
+  EXPECT_NEAR(values[0], 1, 1e-6);
+  EXPECT_NEAR(values[1], 0.5, 1e-6);
+  EXPECT_NEAR(values[2], 0, 1e-6);
+  EXPECT_NEAR(values[3], 1, 1e-6);  // clamped to u = 0, v = 1
+}
+
+TEST(OrvaneCommandTest, SampleValuesHaveSeventeenDigits) {
+  TemporaryDirectory folder;
+  const std::string lamp = folder.write("asymmetric.ies", kAsymmetricIes).string();
+  const CommandResult result = orvane({"sample", lamp}, "0.123 0.456\n");
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const double value = std::strtod(result.out.c_str(), nullptr);
+  char expected[40];
+  std::snprintf(expected, sizeof expected, "%.17g\n", value);
+  EXPECT_EQ(result.out, expected);
+  EXPECT_GT(value, 0);
+}
+
+TEST(OrvaneCommandTest, SampleReportsEveryBadLineAndGoesOn) {
+  TemporaryDirectory folder;
+  const std::string lamp = folder.write("ramp.ies", kRampIes).string();
+  const CommandResult result =
+      orvane({"sample", lamp}, "0 1\nfoo 1\n0.5 0.5 0.5\n\n0.5\n1 nan\n0x1 0\n0 0\n");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(numbers(result.out).size(), 2u) << result.out;
+  for (int line = 2; line <= 7; ++line) {
+    EXPECT_NE(result.err.find("line " + std::to_string(line) + ":"), std::string::npos)
+        << result.err;
+  }
+  EXPECT_EQ(result.err.find("line 1:"), std::string::npos);
+  EXPECT_EQ(result.err.find("line 8:"), std::string::npos);
+}
+
+// The picture's pixels are the sampled values at their centres, rounded to 16 bits.
+TEST(OrvaneCommandTest, RenderWritesTheSampledValuesAtThePixelCentres) {
+  TemporaryDirectory folder;
+  const std::string lamp = folder.write("asymmetric.ies", kAsymmetricIes).string();
+  const int width = 37;
+  const int height = 19;
+  const fs::path picturePath = folder.path() / "out.png";
+  const CommandResult render =
+      orvane({"render", lamp, "-o", picturePath.string(), "--size", "37x19", "--threads", "3"});
+  ASSERT_EQ(render.exitCode, 0) << render.err;
+  EXPECT_EQ(render.out, "");
+  EXPECT_EQ(render.err, "");
+
+  const PngPicture picture = readPng(picturePath);
+  ASSERT_TRUE(picture.read);
+  EXPECT_EQ(picture.width, width);
+  EXPECT_EQ(picture.height, height);
+  EXPECT_EQ(picture.bitDepth, 16);
+  EXPECT_EQ(picture.colorType, PNG_COLOR_TYPE_GRAY);
+
+  const CommandResult sampled = orvane({"sample", lamp}, pixelCentres(width, height));
+  ASSERT_EQ(sampled.exitCode, 0) << sampled.err;
+  const std::vector<double> values = numbers(sampled.out);
+  ASSERT_EQ(values.size(), picture.grey16.size());
+  int differing = 0;
+  for (size_t i = 0; i < values.size(); ++i) {
+    const double clamped = std::min(1.0, std::max(0.0, values[i]));
+    if (picture.grey16[i] != std::lround(clamped * 65535)) {
+      ++differing;
+      ADD_FAILURE() << "pixel " << i % width << ", " << i / width << ": " << picture.grey16[i]
+                    << " for " << values[i];
+    }
+    if (differing > 5) {
+      break;
+    }
+  }
+}
+
+TEST(OrvaneCommandTest, RenderDefaultSizeAndUnwritableOutput) {
+  TemporaryDirectory folder;
+  const std::string lamp = folder.write("ramp.ies", kRampIes).string();
+  const fs::path picturePath = folder.path() / "out.png";
+  ASSERT_EQ(orvane({"render", lamp, "-o", picturePath.string()}).exitCode, 0);
+  const PngPicture picture = readPng(picturePath);
+  EXPECT_EQ(picture.width, 1024);
+  EXPECT_EQ(picture.height, 512);
+
+  const std::string unwritable = (folder.path() / "no" / "such" / "out.png").string();
+  const CommandResult failed = orvane({"render", lamp, "-o", unwritable, "--size", "4x4"});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.err.find(unwritable), std::string::npos) << failed.err;
+}
+
+TEST(OrvaneCommandTest, PlotWritesWellFormedSvgNamingTheFile) {
+  if (std::string(ORVANE_XMLLINT).empty()) {
+    GTEST_SKIP() << "xmllint is not installed";
+  }
+  // Names that XML must escape, or that are no UTF-8 at all.
+  const std::string names[] = {"asymmetric.ies", "a&b <\"c\">'.ies", "caf\xE9.ies"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    TemporaryDirectory folder;
+    const std::string lamp = folder.write(name, kAsymmetricIes).string();
+    const fs::path plot = folder.path() / "out.svg";
+    const CommandResult result = orvane({"plot", lamp, "-o", plot.string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const CommandResult lint = runCommand({ORVANE_XMLLINT, "--noout", plot.string()});
+    EXPECT_EQ(lint.exitCode, 0) << lint.err;
+    EXPECT_NE(readText(plot).find("<svg"), std::string::npos);
+  }
+  TemporaryDirectory folder;
+  const std::string lamp = folder.write("a&b.ies", kAsymmetricIes).string();
+  const fs::path plot = folder.path() / "out.svg";
+  ASSERT_EQ(orvane({"plot", lamp, "-o", plot.string()}).exitCode, 0);
+  EXPECT_NE(readText(plot).find(">a&amp;b.ies</text>"), std::string::npos);
+}
+
+TEST(OrvaneCommandTest, CheckPrintsTheBatchLinesAndFailsOnAnErrorLine) {
+  TemporaryDirectory folder;
+  const fs::path all = folder.path() / "all";
+  const fs::path good = folder.path() / "good";
+  const fs::path empty = folder.path() / "empty";
+  for (const fs::path& directory : {all, good, empty}) {
+    fs::create_directory(directory);
+  }
+  folder.write("all/ramp.ies", kRampIes);
+  folder.write("all/asymmetric.ies", kAsymmetricIes);
+  folder.write("all/no_tilt.ies", kNoTiltIes);
+  folder.write("all/notes.txt", "not a luminaire");
+  folder.write("good/ramp.ies", kRampIes);
+
+  const CommandResult mixed = orvane({"check", all.string()});
+  EXPECT_EQ(mixed.exitCode, 1);
+  EXPECT_EQ(mixed.out, "--- starting multicheck ---\n" + (all / "no_tilt.ies").string() +
+                           " - IES: TILT not found\n--- done checking 3 files ---\n");
+  EXPECT_EQ(mixed.err, "");
+
+  const CommandResult passed = orvane({"check", good.string()});
+  EXPECT_EQ(passed.exitCode, 0);
+  EXPECT_EQ(passed.out, "--- starting multicheck ---\n--- done checking 1 files ---\n");
+
+  const CommandResult none = orvane({"check", empty.string()});
+  EXPECT_EQ(none.exitCode, 0);
+  EXPECT_EQ(none.out, "--- starting multicheck ---\n--- done checking 0 files ---\n");
+
+  const CommandResult missing = orvane({"check", (folder.path() / "missing").string()});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_NE(missing.err.find("not a directory"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// The orvane command's host: the plug-in library loaded and started, and one shader node of it.
+#pragma once
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "command_line.h"
+#include "host/plugin_host.h"
+
+// The plug-in's shader and the description ids of its node's parameters.
+enum : int32_t {
+  kOrvanePluginId = 1024879,
+  kFileNameId = 1000,
+  kStatusId = 1003,
+  kMulticheckId = 1004,
+  kFirstInfoLabelId = 1009,  // row i: label 1009 + 2i, value 1010 + 2i
+  kInfoRows = 15,
+};
+
+class PluginSession {
+ public:
+  // Loads the library (--plugin, or Orvane.so beside the command), starts it and makes a node
+  // of the shader. The console goes to console from then on; the start banner goes to standard
+  // error with --verbose only.
+  // ok() tells whether all that worked, error() why not.
+  PluginSession(const CommandLine& commandLine, const std::string& commandPath, std::FILE* console);
+  ~PluginSession();
+  PluginSession(const PluginSession&) = delete;
+  PluginSession& operator=(const PluginSession&) = delete;
+
+  bool ok() const { return node_ != nullptr; }
+  const std::string& error() const { return error_; }
+
+  PluginHost& host() { return host_; }
+  ShaderNode& node() { return *node_; }
+
+  // Loads file as a render does (InitRender; the caller ends the render with FreeRender).
+  // Returns the empty text on success, otherwise the reader's error text.
+  std::string loadForRender(const std::string& file);
+  // The node's status text when it holds one, for a note after the work.
+  std::string status() const;
+
+ private:
+  PluginHost host_;
+  std::unique_ptr<ShaderNode> node_;
+  std::string error_;
+};
+
+// Prints "orvane: TEXT" on standard error.
+void printError(const std::string& text);

@@ -1,0 +1,11 @@
+// Writing a picture as a 16-bit greyscale PNG.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Writes width x height pixels, row after row from the top, to path. Returns the empty text on
+// success, otherwise what went wrong.
+std::string writeGreyPng16(const std::string& path, int width, int height,
+                           const std::vector<std::uint16_t>& pixels);
