@@ -1,0 +1,67 @@
+// orvane render's work, 4096 x 2048 samples of a sample luminaire through the built plug-in
+// library, on 1 and 2 threads; beside it the same loop with a shader that does nothing, the
+// floor that the render loop itself costs.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "host/plugin_host.h"
+#include "plugin_session.h"
+#include "render_picture.h"
+
+namespace {
+
+constexpr int kWidth = 4096;
+constexpr int kHeight = 2048;
+
+// The plug-in, started once, with one node that has loaded the sample.
+struct LoadedShader {
+  LoadedShader() : host(ORVANE_PLUGIN_FILE) {
+    const OrvaneShaderClass* shaderClass = host.start() ? host.findShaderClass(kOrvanePluginId)
+                                                        : nullptr;
+    if (shaderClass == nullptr || (node = host.makeNode(*shaderClass)) == nullptr) {
+      std::fprintf(stderr, "cannot start the plug-in %s\n", ORVANE_PLUGIN_FILE);
+      std::exit(1);
+    }
+    node->setFilename(kFileNameId, ORVANE_SOURCE_DIR "/samples/orvane_wallwasher_isym0.ldt");
+    node->initRender();
+    if (!node->parameter(kStatusId).empty()) {
+      std::fprintf(stderr, "the sample did not load: %s\n", node->parameter(kStatusId).c_str());
+      std::exit(1);
+    }
+  }
+  ~LoadedShader() {
+    node->freeRender();
+    node.reset();
+  }
+  PluginHost host;
+  std::unique_ptr<ShaderNode> node;
+};
+
+void renderAndCount(benchmark::State& state, const std::function<double(double, double)>& shade) {
+  const int threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    std::vector<std::uint16_t> pixels = renderPicture(shade, kWidth, kHeight, threads, nullptr);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
+void BM_RenderSample(benchmark::State& state) {
+  static LoadedShader shader;
+  const ShaderNode& node = *shader.node;
+  renderAndCount(state, [&](double u, double v) { return node.grey(u, v); });
+}
+
+void BM_RenderLoopFloor(benchmark::State& state) {
+  renderAndCount(state, [](double u, double v) { return u * v; });
+}
+
+}  // namespace
+
+BENCHMARK(BM_RenderSample)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderLoopFloor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
