@@ -160,16 +160,20 @@ TEST(OrvaneCommandTest, InfoPrintsThePanelRows) {
             "Vertical angles: 3\n"
             "Horiz. angles: 1\n"
             "Unit: Metres\n");
-  EXPECT_EQ(result.err, "");  // no banner without --verbose
+  EXPECT_EQ(result.err, "");
 }
 
 TEST(OrvaneCommandTest, VerboseShowsTheStartBannerOnStandardError) {
   TemporaryDirectory folder;
-  const fs::path lamp = folder.write("ramp.ies", kRampIes);
-  const CommandResult result = orvane({"--verbose", "info", lamp.string()});
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.err.substr(0, 21), "--------------------\n") << result.err;
-  EXPECT_EQ(result.out.substr(0, 6), "TEST: ");
+  const std::string batchLines = "--- starting multicheck ---\n--- done checking 0 files ---\n";
+  const CommandResult quiet = orvane({"check", folder.path().string()});
+  EXPECT_EQ(quiet.out, batchLines);
+  EXPECT_EQ(quiet.err, "");
+
+  const CommandResult verbose = orvane({"--verbose", "check", folder.path().string()});
+  EXPECT_EQ(verbose.exitCode, 0);
+  EXPECT_EQ(verbose.out, batchLines);  // the banner is no part of the check's lines
+  EXPECT_EQ(verbose.err.substr(0, 21), "--------------------\n") << verbose.err;
 }
 
 // Every way a file fails: the panel's status on standard output, the reader's own text on

@@ -9,6 +9,7 @@ namespace {
 // leaves the reader's own text in the status field.
 void printReaderError(PluginSession& session, const std::string& file) {
   ShaderNode& node = session.node();
+  node.setText(kStatusId, "");
   node.initRender();
   node.freeRender();
   const std::string text = session.status();
