@@ -23,10 +23,12 @@ std::string documentDirectory(const std::string& document) {
   return std::filesystem::current_path(error).string();
 }
 
-// The plug-in's reader texts that end a read begin with the format's name; a render's other
-// texts are notes, and the file still loaded.
+// The reader's texts that end a read begin with the format's name. The render's other texts are
+// notes on a file that did load: the reader's warning on linear luminaires, and the shading's
+// word that it cannot show a file of the upper hemisphere alone.
 bool endsTheRead(const std::string& status) {
-  return status.starts_with("IES: ") || status.starts_with("EULUMDAT: ");
+  return (status.starts_with("IES: ") || status.starts_with("EULUMDAT: ")) &&
+         status != "IES: top hemisphere values found only";
 }
 
 }  // namespace
