@@ -290,6 +290,19 @@ TEST(OrvaneCommandTest, SampleReportsEveryBadLineAndGoesOn) {
   EXPECT_EQ(result.err.find("line 8:"), std::string::npos);
 }
 
+TEST(OrvaneCommandTest, AFileOfTheUpperHemisphereAloneLoadsButShadesBlack) {
+  TemporaryDirectory folder;
+  const std::string lamp =
+      folder
+          .write("uplight.ies", crlf({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 1 2 0 0 0",
+                                      "1 1 10", "90 135 180", "0", "10 50 100"}))
+          .string();
+  const CommandResult result = orvane({"sample", lamp}, "0 0\n0 1\n");
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(numbers(result.out), (std::vector<double>{0, 0}));
+  EXPECT_EQ(result.err, "orvane: " + lamp + ": IES: top hemisphere values found only\n");
+}
+
 // The picture's pixels are the sampled values at their centres, rounded to 16 bits.
 TEST(OrvaneCommandTest, RenderWritesTheSampledValuesAtThePixelCentres) {
   TemporaryDirectory folder;
