@@ -28,12 +28,15 @@ double vOf(double gamma) {
 }
 
 // A round step for rings: 1, 2, 2.5 or 5 times a power of ten, so that about five rings cover
-// largest.
+// largest. A curve may reach a twentieth of a step past the outer ring, so that the bicubic
+// overshoot just above a peak of 1 does not cost a ring.
+constexpr double kOvershoot = 0.05;
+
 double ringStep(double largest) {
-  const double rough = largest / 5;
+  const double rough = largest / 5 * (1 - kOvershoot);
   const double decade = std::pow(10, std::floor(std::log10(rough)));
   for (double factor : {1.0, 2.0, 2.5, 5.0}) {
-    if (factor * decade >= rough * (1 - 1e-9)) {
+    if (factor * decade >= rough) {
       return factor * decade;
     }
   }
@@ -91,7 +94,7 @@ std::string polarPlotSvg(const std::string& title, const PolarPlanes& planes) {
     largest = 1;  // a dark luminaire still gets its rings
   }
   const double step = ringStep(largest);
-  const int rings = static_cast<int>(std::ceil(largest / step - 1e-9));
+  const int rings = std::max(1, static_cast<int>(std::ceil(largest / step - kOvershoot)));
   const double scale = kRadius / (rings * step);
 
   std::string svg =
@@ -131,11 +134,12 @@ std::string polarPlotSvg(const std::string& title, const PolarPlanes& planes) {
   }
   svg += "</g>\n";
 
-  // Ring values along the upward axis, where a downlight has no light to hide them.
+  // Ring values just inside the rings along the upward axis, where a downlight has no light to
+  // hide them.
   svg += "<g fill=\"#555\" font-size=\"11\">\n";
   for (int ring = 1; ring <= rings; ++ring) {
     svg += format("<text x=\"%.2f\" y=\"%.2f\">%g</text>\n", kCentreX + 4,
-                  kCentreY - ring * step * scale - 3, std::round(ring * step * 1000) / 1000);
+                  kCentreY - ring * step * scale + 12, std::round(ring * step * 1000) / 1000);
   }
   svg += "</g>\n";
 
