@@ -1,4 +1,5 @@
 // orvane render: the shader's texture as a 16-bit greyscale PNG.
+#include <algorithm>
 #include <thread>
 
 #include "commands.h"

@@ -5,6 +5,9 @@
 #include "parallel_rows.h"
 #include "progress_bar.h"
 
+namespace {
+
+// value clamped to [0, 1] and rounded to 16 bits; not-a-number is 0.
 std::uint16_t toPixel(double value) {
   if (!(value > 0)) {
     return 0;
@@ -14,6 +17,8 @@ std::uint16_t toPixel(double value) {
   }
   return static_cast<std::uint16_t>(std::lround(value * 65535));
 }
+
+}  // namespace
 
 std::vector<std::uint16_t> renderPicture(const std::function<double(double u, double v)>& shade,
                                          int width, int height, int threads,

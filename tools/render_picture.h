@@ -13,6 +13,3 @@ class ProgressBar;
 // the rows.
 std::vector<std::uint16_t> renderPicture(const std::function<double(double u, double v)>& shade,
                                          int width, int height, int threads, ProgressBar* progress);
-
-// value clamped to [0, 1] and rounded to 16 bits; not-a-number is 0.
-std::uint16_t toPixel(double value);
