@@ -380,6 +380,41 @@ TEST(OrvaneCommandTest, PlotWritesWellFormedSvgNamingTheFile) {
   EXPECT_NE(readText(plot).find(">a&amp;b.ies</text>"), std::string::npos);
 }
 
+// The bundled samples, as the README shows them: each loads, renders and plots, and the batch
+// check finds no fault in the folder.
+TEST(OrvaneCommandTest, TheSamplesLoadRenderAndPlot) {
+  const fs::path samples = fs::path(ORVANE_SOURCE_DIR) / "samples";
+  TemporaryDirectory folder;
+  int luminaires = 0;
+  for (const fs::directory_entry& entry : fs::directory_iterator(samples)) {
+    const std::string lamp = entry.path().string();
+    if (entry.path().extension() != ".ies" && entry.path().extension() != ".ldt") {
+      continue;
+    }
+    SCOPED_TRACE(lamp);
+    ++luminaires;
+    const CommandResult info = orvane({"info", lamp});
+    EXPECT_EQ(info.exitCode, 0);
+    EXPECT_NE(info.out, "");
+    EXPECT_EQ(info.out.find("Status:"), std::string::npos) << info.out;
+    EXPECT_EQ(info.err, "");
+
+    const CommandResult sampled = orvane({"sample", lamp}, "0 1\n0.3 0.7\n");
+    EXPECT_EQ(sampled.exitCode, 0);
+    EXPECT_EQ(numbers(sampled.out).size(), 2u);
+
+    const fs::path picture = folder.path() / "sample.png";
+    EXPECT_EQ(orvane({"render", lamp, "-o", picture.string(), "--size", "16x8"}).exitCode, 0);
+    EXPECT_EQ(readPng(picture).grey16.size(), 16u * 8u);
+    EXPECT_EQ(orvane({"plot", lamp, "-o", (folder.path() / "sample.svg").string()}).exitCode, 0);
+  }
+  EXPECT_GE(luminaires, 2);
+  const CommandResult check = orvane({"check", samples.string()});
+  EXPECT_EQ(check.exitCode, 0);
+  EXPECT_EQ(check.out, "--- starting multicheck ---\n--- done checking " +
+                           std::to_string(luminaires) + " files ---\n");
+}
+
 TEST(OrvaneCommandTest, CheckPrintsTheBatchLinesAndFailsOnAnErrorLine) {
   TemporaryDirectory folder;
   const fs::path all = folder.path() / "all";
