@@ -19,8 +19,8 @@ constexpr int kHeight = 2048;
 // The plug-in, started once, with one node that has loaded the sample.
 struct LoadedShader {
   LoadedShader() : host(ORVANE_PLUGIN_FILE) {
-    const OrvaneShaderClass* shaderClass = host.start() ? host.findShaderClass(kOrvanePluginId)
-                                                        : nullptr;
+    const OrvaneShaderClass* shaderClass =
+        host.start() ? host.findShaderClass(kOrvanePluginId) : nullptr;
     if (shaderClass == nullptr || (node = host.makeNode(*shaderClass)) == nullptr) {
       std::fprintf(stderr, "cannot start the plug-in %s\n", ORVANE_PLUGIN_FILE);
       std::exit(1);
@@ -61,7 +61,19 @@ void BM_RenderLoopFloor(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_RenderSample)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RenderLoopFloor)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Wall-clock time for the rate, and the CPU time of all threads beside it: on a machine whose
+// cores are busy with other work, the CPU time per sample still tells how well the threads scale.
+BENCHMARK(BM_RenderSample)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(BM_RenderLoopFloor)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 BENCHMARK_MAIN();
