@@ -1,7 +1,8 @@
 // Loading a large IES file through readIesFile (361 horizontal angles, 0 to 360, and the given
 // number of vertical angles, 0 to 180), against the floor of a bare std::from_chars loop over the
 // same numbers. Both report the file's bytes per second. 181 vertical angles is the common fine
-// grid; 1801 makes a file of about 4 MB, whose rate shows that the cost stays linear.
+// grid; 1801 makes a file of about 4 MB, whose rate shows that the cost stays linear. The same
+// for a large EULUMDAT file: no symmetry, 72 C-planes of 181 gamma angles, one number a line.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -50,19 +51,80 @@ std::string iesText(int verticalCount) {
   return text;
 }
 
+BenchFile writeBenchFile(const std::string& fileName, std::string text) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / fileName;
+  std::ofstream(path, std::ios::binary).write(text.data(), std::ssize(text));
+  return {std::move(text), Filename(String(path.string()))};
+}
+
 // The file for verticalCount, written to the temporary folder on first use.
 const BenchFile& benchFile(int verticalCount) {
   static std::map<int, BenchFile> files;
   BenchFile& file = files[verticalCount];
   if (file.text.empty()) {
-    file.text = iesText(verticalCount);
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() /
-        ("orvane_read_bench_" + std::to_string(verticalCount) + ".ies");
-    std::ofstream(path, std::ios::binary).write(file.text.data(), std::ssize(file.text));
-    file.name = Filename(String(path.string()));
+    file = writeBenchFile("orvane_read_bench_" + std::to_string(verticalCount) + ".ies",
+                          iesText(verticalCount));
   }
   return file;
+}
+
+constexpr int kPlaneCount = 72;
+constexpr int kGammaCount = 181;
+
+// One set of lamps, intensities with one decimal, as measured files write them.
+std::string eulumdatText() {
+  std::string text;
+  const auto line = [&text](const std::string& content) { text.append(content).append("\r\n"); };
+  const auto number = [](double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.1f", value);
+    return std::string(buffer);
+  };
+  for (const char* content :
+       {"Bench Lab", "3",   "0",         "72",         "5",     "181",   "1",  "R-1",
+        "Large",     "L-1", "large.ldt", "2024-05-01", "600",   "600",   "80", "580",
+        "580",       "0",   "0",         "0",          "0",     "100",   "85", "1",
+        "0",         "1",   "1",         "LED",        "10000", "4000K", "80", "80"}) {
+    line(content);
+  }
+  for (int i = 0; i < 10; ++i) {  // direct ratios
+    line(number(0.3 + 0.06 * i));
+  }
+  for (int c = 0; c < kPlaneCount; ++c) {
+    line(number(5.0 * c));
+  }
+  for (int g = 0; g < kGammaCount; ++g) {
+    line(number(g));
+  }
+  const double degree = std::acos(-1.0) / 180;
+  for (int c = 0; c < kPlaneCount; ++c) {
+    for (int g = 0; g < kGammaCount; ++g) {
+      const double down = std::max(0.0, std::cos(g * degree));
+      line(number(400 * down * down * (1 + 0.5 * std::cos(5 * c * degree)) + 3));
+    }
+  }
+  return text;
+}
+
+const BenchFile& eulumdatFile() {
+  static const BenchFile file = writeBenchFile("orvane_read_bench.ldt", eulumdatText());
+  return file;
+}
+
+// The sum of every number from at to end, each handed to std::from_chars, blanks skipped.
+double sumNumbers(const char* at, const char* const end) {
+  double sum = 0;
+  while (at < end) {
+    if (*at == ' ' || *at == '\r' || *at == '\n') {
+      ++at;
+      continue;
+    }
+    double value = 0;
+    const char* const next = std::from_chars(at, end, value).ptr;
+    at = next == at ? at + 1 : next;
+    sum += value;
+  }
+  return sum;
 }
 
 void BM_ReadIesFile(benchmark::State& state) {
@@ -85,24 +147,42 @@ BENCHMARK(BM_ReadIesFile)->Arg(181)->Arg(1801)->Unit(benchmark::kMillisecond);
 void BM_FromCharsFloor(benchmark::State& state) {
   const std::string& text = benchFile(static_cast<int>(state.range(0))).text;
   const char* const numbers = text.data() + text.find("TILT=NONE\r\n") + 11;
-  const char* const end = text.data() + text.size();
   for (auto _ : state) {
-    double sum = 0;
-    for (const char* at = numbers; at < end;) {
-      if (*at == ' ' || *at == '\r' || *at == '\n') {
-        ++at;
-        continue;
-      }
-      double value = 0;
-      const char* const next = std::from_chars(at, end, value).ptr;
-      at = next == at ? at + 1 : next;
-      sum += value;
-    }
-    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(sumNumbers(numbers, text.data() + text.size()));
   }
   state.SetBytesProcessed(state.iterations() * std::ssize(text));
 }
 BENCHMARK(BM_FromCharsFloor)->Arg(181)->Arg(1801)->Unit(benchmark::kMillisecond);
+
+void BM_ReadEulumdatFile(benchmark::State& state) {
+  const BenchFile& file = eulumdatFile();
+  IesData data;
+  for (auto _ : state) {
+    // The first plane is appended as the 360 degree plane.
+    if (readIesFile(data, file.name, nullptr, 0) != 1 ||
+        data.candela.size() != std::size_t{kPlaneCount + 1} * kGammaCount) {
+      state.SkipWithError("the file did not read");
+      break;
+    }
+    benchmark::DoNotOptimize(data.candela.data());
+  }
+  state.SetBytesProcessed(state.iterations() * std::ssize(file.text));
+}
+BENCHMARK(BM_ReadEulumdatFile)->Unit(benchmark::kMillisecond);
+
+// The floor: every number after the 42 header lines handed to std::from_chars, the values summed.
+void BM_EulumdatFromCharsFloor(benchmark::State& state) {
+  const std::string& text = eulumdatFile().text;
+  const char* numbers = text.data();
+  for (int line = 0; line < 42; ++line) {
+    numbers = text.data() + text.find("\r\n", numbers - text.data()) + 2;
+  }
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(sumNumbers(numbers, text.data() + text.size()));
+  }
+  state.SetBytesProcessed(state.iterations() * std::ssize(text));
+}
+BENCHMARK(BM_EulumdatFromCharsFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
