@@ -94,6 +94,18 @@ void cut(std::string_view text, std::vector<String>& pieces, std::string_view se
   std::size_t start = 0;
   Int32 count = 0;
   if (!separator.empty()) {
+    // Reserving first spares the list its growth steps, which for a text of many short lines
+    // would copy every piece once more and touch twice the memory. The occurrences of the
+    // separator's first character, counted in one fast pass, bound the number of pieces; so
+    // does the text's length, which keeps a text of lone first characters from reserving more
+    // than a text of that length can need.
+    const std::size_t firstCharacters =
+        static_cast<std::size_t>(std::count(text.begin(), text.end(), separator.front()));
+    std::size_t cuts = std::min(firstCharacters, text.size() / separator.size());
+    if (limit > 0) {
+      cuts = std::min(cuts, static_cast<std::size_t>(limit));
+    }
+    pieces.reserve(cuts + 1);
     for (std::size_t found = text.find(separator); found != std::string_view::npos;
          found = text.find(separator, start)) {
       pieces.emplace_back(text.substr(start, found - start));
@@ -121,8 +133,10 @@ void splitEulumdatString(const String& text, std::vector<String>& lines, const S
   if (lines.size() < kFixedLines) {
     return;
   }
+  // A plain loop: find_first_not_of makes a library call for every character.
   const auto isBlank = [](const String& line) {
-    return line.View().find_first_not_of(" \r\n") == std::string_view::npos;
+    return std::all_of(line.View().begin(), line.View().end(),
+                       [](char c) { return c == ' ' || c == '\r' || c == '\n'; });
   };
   lines.erase(std::remove_if(lines.begin() + kFixedLines, lines.end(), isBlank), lines.end());
 }
