@@ -89,7 +89,7 @@ TEST(FinishGridTest, NormalisesExpandsAndStores) {
     data.horizontalSymmetry = c.symmetry;
     data.verticalCount = c.verticalCount;
     data.horizontalCount = c.horizontalCount;
-    RawGrid grid{c.values, c.closingAngle};
+    RawGrid grid{c.values, c.closingAngle, {}, {}};
     BaseContainer container;
     EXPECT_EQ(finishGrid(data, grid, {&container, 0, Filename()}), 1) << c.name;
     EXPECT_EQ(data.candela, c.candela) << c.name;
@@ -108,7 +108,7 @@ TEST(FinishGridTest, TheLargestValueBecomesExactlyOne) {
   data.horizontalSymmetry = kHalfCircle0To180;
   data.verticalCount = 3;
   data.horizontalCount = 1;
-  RawGrid grid{{0.1f, 1234.567f, 0.3f}, 180};
+  RawGrid grid{{0.1f, 1234.567f, 0.3f}, 180, {}, {}};
   ASSERT_EQ(finishGrid(data, grid, {}), 1);
   EXPECT_EQ(data.candela[1], Real{1});
 }
@@ -131,7 +131,7 @@ TEST(FinishGridTest, NoPositiveValueIsAnErrorInTheWordsOfTheFormat) {
     data.horizontalSymmetry = kSingleRow;
     data.verticalCount = 4;
     data.horizontalCount = 1;
-    RawGrid grid{c.values, 0};
+    RawGrid grid{c.values, 0, {}, {}};
     BaseContainer container;
     EXPECT_EQ(finishGrid(data, grid, {&container, 0, Filename()}), 0) << c.text;
     EXPECT_EQ(container.GetString(ORVANE_STATUS).Std(), c.text);

@@ -1,8 +1,10 @@
 // The EULUMDAT reader: a few header lines at fixed positions, the intensity block from the end of
 // the file.
+#include <algorithm>
 #include <limits>
 
 #include "diagnostics/debug_helper.h"
+#include "files/even_spacing.h"
 #include "files/format_reader.h"
 #include "files/number_conversion.h"
 #include "files/tokenisers.h"
@@ -23,8 +25,11 @@ enum HeaderLine : Int32 {
 };
 constexpr Int64 kHeaderLines = 12;
 // With one set of lamps the C-plane angles start at position 42, so position Mc + 42 holds the
-// first gamma angle. That position is used whatever the number of lamp sets.
+// first gamma angle. That position is the closing angle's whatever the number of lamp sets.
 constexpr Int64 kAngleListStart = 42;
+// The number of lamp sets; each set takes six lines before the direct ratios and the angles.
+constexpr Int64 kLampSetCountLine = 25;
+constexpr Int64 kLinesPerLampSet = 6;
 
 String typeText(const String& line) {
   if (line.Compare("1") == 0) {
@@ -80,6 +85,49 @@ bool lookUpSymmetry(Int32 isym, Int32 planeCount, Int32& horizontalSymmetry, Int
       return true;
     default:
       return false;
+  }
+}
+
+// Where the file puts its angle lists: Mc C-plane angles, then Ng gamma angles, after the lamp
+// sets. A lamp-set count that is not a positive number is taken as one set.
+Int64 angleListStart(const std::vector<String>& lines) {
+  const Int64 lineCount = static_cast<Int64>(lines.size());
+  const Int32 sets = lineCount > kLampSetCountLine ? toInt32(lines[kLampSetCountLine]) : 1;
+  return kAngleListStart + kLinesPerLampSet * (std::max(sets, Int32{1}) - 1);
+}
+
+// The angle of each grid row and each grid column, for the finishing steps. The rows are the
+// planes the file lists for its symmetry; for Isym 3, whose rows are reversed, the planes from
+// C270 to C90 are taken as -90 to 90 degrees and mirrored (180 minus the angle), so that the rows
+// run from 90 to 270. A list that would run past the end of the file stays empty, and its axis is
+// then taken to be evenly spaced.
+void readAngles(const std::vector<String>& lines, Int32 planeCount, Int32 gammaCount, Int32 planes,
+                Int32 horizontalSymmetry, RawGrid& grid) {
+  const Int64 lineCount = static_cast<Int64>(lines.size());
+  const Int64 planeAnglesAt = angleListStart(lines);
+  const Int64 gammaAnglesAt = planeAnglesAt + planeCount;
+  grid.verticalAngles.clear();
+  grid.horizontalAngles.clear();
+  if (gammaAnglesAt + gammaCount <= lineCount) {
+    for (Int64 line = gammaAnglesAt; line < gammaAnglesAt + gammaCount; ++line) {
+      grid.verticalAngles.push_back(toReal(lines[line]));
+    }
+  }
+  if (horizontalSymmetry == kSingleRow || gammaAnglesAt > lineCount || planes > planeCount) {
+    return;
+  }
+  if (horizontalSymmetry != kHalfCircle90To270) {
+    for (Int64 line = planeAnglesAt; line < planeAnglesAt + planes; ++line) {
+      grid.horizontalAngles.push_back(toReal(lines[line]));
+    }
+    return;
+  }
+  const Int64 firstListed = Int64{3} * planeCount / 4;  // C270
+  for (Int64 row = 0; row < planes; ++row) {
+    const Int64 listed = firstListed + planes - 1 - row;  // from C90 back to C270
+    const Real angle = listed < planeCount ? toReal(lines[planeAnglesAt + listed]) - 360
+                                           : toReal(lines[planeAnglesAt + listed - planeCount]);
+    grid.horizontalAngles.push_back(180 - angle);
   }
 }
 
@@ -149,6 +197,13 @@ Int32 readEulumdatText(const String& text, IesData& data, RawGrid& grid, const R
     for (Int64 line = first; line < first + gammaCount; ++line) {
       grid.values.push_back(toReal(lines[line]));
     }
+  }
+
+  readAngles(lines, planeCount, gammaCount, planes, data.horizontalSymmetry, grid);
+  // The finishing steps place the values at these angles; a list that falls or repeats an angle
+  // cannot say where.
+  if (!risesStrictly(grid.verticalAngles) || !risesStrictly(grid.horizontalAngles)) {
+    return report.fail("EULUMDAT: C-plane or gamma angles not strictly rising");
   }
   return 1;
 }

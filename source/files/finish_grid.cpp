@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "files/even_spacing.h"
+
 namespace {
 
 // Appends a copy of the first count values.
@@ -14,6 +16,8 @@ void appendCopyOfStart(std::vector<Real>& values, std::size_t count) {
 }  // namespace
 
 Int32 finishGrid(IesData& data, RawGrid& grid, const ReadReport& report) {
+  // Before normalising, so that the largest value of the new grid becomes exactly 1.
+  spaceAnglesEvenly(data, grid, data.horizontalSymmetry == kFullCircle && grid.closingAngle < 360);
   std::vector<Real>& values = grid.values;
   Real largest = 0;
   for (const Real value : values) {

@@ -20,10 +20,14 @@ struct ReadReport {
 struct RawGrid {
   std::vector<Real> values;  // horizontalCount rows of verticalCount values, in file units
   Real closingAngle = 0;     // the angle that stands for the last row
+  // The file's angle of each column and of each row, in grid order. The finishing steps space
+  // the grid evenly by them; a list that does not hold one angle per column (or per row) leaves
+  // that axis as it is, taken to be evenly spaced.
+  std::vector<Real> verticalAngles;
+  std::vector<Real> horizontalAngles;
 };
 
 // The format readers: they append the information rows to data, set its counts and coverage
 // kinds, and fill grid; 1 on success, 0 after reporting an error.
 Int32 readIesText(const String& text, IesData& data, RawGrid& grid, const ReadReport& report);
-Int32 readEulumdatText(const String& text, IesData& data, RawGrid& grid,
-                       const ReadReport& report);
+Int32 readEulumdatText(const String& text, IesData& data, RawGrid& grid, const ReadReport& report);

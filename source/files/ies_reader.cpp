@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "files/even_spacing.h"
 #include "files/format_reader.h"
 #include "files/number_conversion.h"
 
@@ -200,32 +201,20 @@ Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const Re
   }
 
   // The ballast line (three numbers), the vertical angles, the horizontal angles, then the
-  // candela values row by row, however the lines break them. Of the angles only the first and
-  // the last of each list are used; numbers after the last value are ignored. The values list
-  // grows only with numbers the file holds, whatever the counts claim.
+  // candela values row by row, however the lines break them; numbers after the last value are
+  // ignored. The lists grow only with numbers the file holds, whatever the counts claim.
   const Int64 angleCount = Int64{3} + verticalCount + horizontalCount;
   const Int64 firstVerticalAt = 3;
-  const Int64 lastVerticalAt = firstVerticalAt + verticalCount - 1;
-  const Int64 firstHorizontalAt = lastVerticalAt + 1;
-  const Int64 lastHorizontalAt = angleCount - 1;
-  Real firstVertical = 0;
-  Real lastVertical = 0;
-  Real firstHorizontal = 0;
-  Real lastHorizontal = 0;
+  const Int64 firstHorizontalAt = firstVerticalAt + verticalCount;
+  std::vector<Real>& verticalAngles = grid.verticalAngles;
+  std::vector<Real>& horizontalAngles = grid.horizontalAngles;
+  verticalAngles.clear();
+  horizontalAngles.clear();
   std::string_view piece;
   Int64 angle = 0;
   for (; angle < angleCount && pieces.next(piece); ++angle) {
-    if (angle == firstVerticalAt) {
-      firstVertical = toReal(piece);
-    }
-    if (angle == lastVerticalAt) {
-      lastVertical = toReal(piece);
-    }
-    if (angle == firstHorizontalAt) {
-      firstHorizontal = toReal(piece);
-    }
-    if (angle == lastHorizontalAt) {
-      lastHorizontal = toReal(piece);
+    if (angle >= firstVerticalAt) {
+      (angle < firstHorizontalAt ? verticalAngles : horizontalAngles).push_back(toReal(piece));
     }
   }
   const Int64 valueCount = Int64{verticalCount} * horizontalCount;
@@ -238,8 +227,11 @@ Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const Re
     return report.fail("IES: invalid angledata size or candela value size");
   }
 
-  // The ranges the shading knows, compared exactly: 180.0 is 180, 179.999 is not. The angles in
-  // between are taken to be evenly spaced.
+  // The ranges the shading knows, compared exactly: 180.0 is 180, 179.999 is not.
+  const Real firstVertical = verticalAngles.front();
+  const Real lastVertical = verticalAngles.back();
+  const Real firstHorizontal = horizontalAngles.front();
+  const Real lastHorizontal = horizontalAngles.back();
   if (firstVertical == 0 && lastVertical == 180) {
     data.verticalRange = kFullRange;
   } else if (firstVertical == 0 && lastVertical == 90) {
@@ -268,6 +260,11 @@ Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const Re
     data.horizontalSymmetry = kHalfCircle90To270;
   } else {
     return report.fail("IES: invalid horizontal angle range");
+  }
+  // The finishing steps place the values at these angles; a list that falls or repeats an angle
+  // cannot say where. Two horizontal angles both 0 are no exception.
+  if (!risesStrictly(verticalAngles) || !risesStrictly(horizontalAngles)) {
+    return report.fail("IES: vertical or horizontal angles not strictly rising");
   }
 
   grid.closingAngle = lastHorizontal;

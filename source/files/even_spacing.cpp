@@ -1,0 +1,209 @@
+#include "files/even_spacing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace {
+
+// How far an angle may lie from its evenly spaced place and still count as there, as a part of
+// the step. Files write angles such as 10/3 degrees rounded to a few decimals.
+constexpr double kTolerance = 0.01;
+// At most this many nodes per file angle, and at most a quarter degree's nodes around the circle.
+constexpr Int64 kNodesPerAngle = 4;
+constexpr Int64 kMostNodes = 1441;
+
+// Each angle within the tolerance of its place on the even steps from the first to the last. An
+// overflowing range counts as even: there is no finer grid to put it on.
+bool evenlySpaced(const std::vector<double>& angles) {
+  const std::size_t last = angles.size() - 1;
+  const double step = (angles[last] - angles[0]) / static_cast<double>(last);
+  for (std::size_t i = 1; i < last; ++i) {
+    if (std::abs(angles[i] - (angles[0] + static_cast<double>(i) * step)) > kTolerance * step) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The number of evenly spaced nodes over the range of angles (rising, not evenly spaced): the
+// range in steps of the smallest step when every angle then lies on a node, so that no measured
+// value is lost; otherwise in the fewest whole steps no longer than the smallest step. At most
+// kNodesPerAngle per angle and kMostNodes; a range that needs more gets that many.
+Int64 nodeCount(const std::vector<double>& angles) {
+  const double first = angles.front();
+  const double range = angles.back() - first;
+  double smallest = range;
+  for (std::size_t i = 1; i < angles.size(); ++i) {
+    smallest = std::min(smallest, angles[i] - angles[i - 1]);
+  }
+  const double mostSteps = static_cast<double>(
+      std::min(kMostNodes, kNodesPerAngle * static_cast<Int64>(angles.size())) - 1);
+  const double smallestSteps = range / smallest;
+  const auto everyAngleOnANode = [&](double steps) {
+    const double step = range / steps;
+    return std::all_of(angles.begin(), angles.end(), [&](double angle) {
+      const double position = (angle - first) / step;
+      return std::abs(position - std::round(position)) <= kTolerance;
+    });
+  };
+  double steps = std::round(smallestSteps);
+  if (!(steps <= mostSteps && everyAngleOnANode(steps))) {
+    steps = std::ceil(smallestSteps - kTolerance);
+  }
+  return static_cast<Int64>(std::min(steps, mostSteps)) + 1;
+}
+
+// One line of the grid (a row or a column) from values at the file's angles to values at evenly
+// spaced nodes, by a monotone cubic: between two measured values it never leaves the range they
+// span, and where a node meets a measured angle (within the tolerance) it takes that value as it
+// is. The working lists are kept from line to line.
+class LineResampler {
+ public:
+  LineResampler(const std::vector<double>& angles, Int64 nodes)
+      : angles_(angles),
+        nodes_(nodes),
+        step_((angles.back() - angles.front()) / static_cast<double>(nodes - 1)) {}
+
+  // Reads one value per angle from in, inStride apart; writes one per node to out, outStride
+  // apart.
+  void resample(const Real* in, std::size_t inStride, Real* out, std::size_t outStride) {
+    const std::size_t count = angles_.size();
+    values_.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      values_[i] = in[i * inStride];
+    }
+    computeSlopes();
+    std::size_t segment = 0;  // the node lies between angles_[segment] and angles_[segment + 1]
+    for (Int64 node = 0; node < nodes_; ++node) {
+      const double at =
+          node + 1 == nodes_ ? angles_.back() : angles_.front() + static_cast<double>(node) * step_;
+      while (segment + 2 < count && angles_[segment + 1] <= at) {
+        ++segment;
+      }
+      out[static_cast<std::size_t>(node) * outStride] = static_cast<Real>(valueAt(segment, at));
+    }
+  }
+
+ private:
+  double secant(std::size_t i) const {
+    return (values_[i + 1] - values_[i]) / (angles_[i + 1] - angles_[i]);
+  }
+
+  // Slopes that keep the cubic monotone on every segment (Fritsch and Carlson): 0 at a local
+  // extremum, else a weighted harmonic mean of the two secants, which stays within three times
+  // the smaller one; the end slopes are the end secants.
+  void computeSlopes() {
+    const std::size_t count = angles_.size();
+    slopes_.resize(count);
+    slopes_.front() = secant(0);
+    slopes_.back() = secant(count - 2);
+    for (std::size_t i = 1; i + 1 < count; ++i) {
+      const double before = secant(i - 1);
+      const double after = secant(i);
+      if ((before > 0 && after > 0) || (before < 0 && after < 0)) {
+        const double widthBefore = angles_[i] - angles_[i - 1];
+        const double widthAfter = angles_[i + 1] - angles_[i];
+        const double weightBefore = 2 * widthAfter + widthBefore;
+        const double weightAfter = widthAfter + 2 * widthBefore;
+        slopes_[i] = (weightBefore + weightAfter) / (weightBefore / before + weightAfter / after);
+      } else {
+        slopes_[i] = 0;
+      }
+    }
+  }
+
+  double valueAt(std::size_t segment, double at) const {
+    const double start = angles_[segment];
+    const double end = angles_[segment + 1];
+    const double low = values_[segment];
+    const double high = values_[segment + 1];
+    if (std::abs(at - start) <= kTolerance * step_) {
+      return low;
+    }
+    if (std::abs(end - at) <= kTolerance * step_) {
+      return high;
+    }
+    const double width = end - start;
+    const double t = (at - start) / width;
+    const double s = 1 - t;
+    const double value = low * (1 + 2 * t) * s * s + high * t * t * (3 - 2 * t) +
+                         width * t * s * (slopes_[segment] * s - slopes_[segment + 1] * t);
+    // Rounding, or overflow in extreme values, must not take it outside the two values.
+    const double smaller = std::min(low, high);
+    const double larger = std::max(low, high);
+    return value >= smaller ? (value <= larger ? value : larger) : smaller;
+  }
+
+  const std::vector<double>& angles_;
+  Int64 nodes_;
+  double step_;
+  std::vector<double> values_;
+  std::vector<double> slopes_;
+};
+
+// Order test of strictly rising angles; a NaN breaks the order.
+constexpr auto notBelow = [](auto before, auto after) { return !(before < after); };
+
+// Angles, one for each of count nodes, that rise but are not evenly spaced (two angles always
+// are).
+bool needsResampling(const std::vector<double>& angles, Int64 count) {
+  return count >= 3 && static_cast<Int64>(angles.size()) == count &&
+         std::adjacent_find(angles.begin(), angles.end(), notBelow) == angles.end() &&
+         !evenlySpaced(angles);
+}
+
+}  // namespace
+
+bool risesStrictly(const std::vector<Real>& angles) {
+  return std::adjacent_find(angles.begin(), angles.end(), notBelow) == angles.end();
+}
+
+void spaceAnglesEvenly(IesData& data, RawGrid& grid, bool closesCircle) {
+  std::vector<Real>& values = grid.values;
+  const Int64 columns = data.verticalCount;
+  const Int64 rows = data.horizontalCount;
+  if (columns < 1 || rows < 1 || static_cast<Int64>(values.size()) != columns * rows) {
+    return;
+  }
+
+  const std::vector<double> vertical(grid.verticalAngles.begin(), grid.verticalAngles.end());
+  if (needsResampling(vertical, columns)) {
+    const Int64 nodes = nodeCount(vertical);
+    LineResampler line(vertical, nodes);
+    std::vector<Real> resampled(static_cast<std::size_t>(rows * nodes));
+    for (Int64 row = 0; row < rows; ++row) {
+      line.resample(&values[static_cast<std::size_t>(row * columns)], 1,
+                    &resampled[static_cast<std::size_t>(row * nodes)], 1);
+    }
+    values = std::move(resampled);
+    data.verticalCount = static_cast<Int32>(nodes);
+  }
+
+  const Int64 width = data.verticalCount;
+  std::vector<double> horizontal(grid.horizontalAngles.begin(), grid.horizontalAngles.end());
+  const bool closing =
+      closesCircle && !horizontal.empty() && horizontal.back() < horizontal.front() + 360;
+  if (closing) {
+    horizontal.push_back(horizontal.front() + 360);
+  }
+  if (!needsResampling(horizontal, closing ? rows + 1 : rows)) {
+    return;
+  }
+  if (closing) {
+    values.resize(values.size() + static_cast<std::size_t>(width));
+    std::copy_n(values.begin(), width, values.end() - width);
+  }
+  const Int64 nodes = nodeCount(horizontal);
+  LineResampler line(horizontal, nodes);
+  std::vector<Real> resampled(static_cast<std::size_t>(nodes * width));
+  for (Int64 column = 0; column < width; ++column) {
+    line.resample(&values[static_cast<std::size_t>(column)], static_cast<std::size_t>(width),
+                  &resampled[static_cast<std::size_t>(column)], static_cast<std::size_t>(width));
+  }
+  values = std::move(resampled);
+  data.horizontalCount = static_cast<Int32>(nodes);
+  if (closing) {
+    grid.closingAngle = 360;
+  }
+}

@@ -1,0 +1,20 @@
+// Evenly spaced rows and columns from a file whose angles are not: the record and the shading
+// take a grid's nodes to be evenly spaced over its range.
+#pragma once
+
+#include <vector>
+
+#include "files/format_reader.h"
+
+// True when every angle is greater than the one before it; a list of none or one angle is.
+bool risesStrictly(const std::vector<Real>& angles);
+
+// Where the file's vertical or horizontal angles of grid are not evenly spaced, resamples the
+// grid onto evenly spaced angles over the same range and sets data's counts to the new size. A
+// grid whose angles are evenly spaced, or not known, is left exactly as it is.
+//
+// closesCircle says that a copy of the first row will stand for the first angle plus 360 degrees
+// (a full circle ending below 360). The spacing of the horizontal angles is then judged with that
+// row; when they are resampled, the new rows end with it and the closing angle becomes 360, so
+// that the rows stay evenly spaced around the whole circle.
+void spaceAnglesEvenly(IesData& data, RawGrid& grid, bool closesCircle);
