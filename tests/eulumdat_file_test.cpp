@@ -221,7 +221,8 @@ TEST(EulumdatFileTest, RealFilesLoadAsTheirHeadersSay) {
       {"va__sample_18_raw_360x181.ldt", kFullCircle, 361, 181, kFullRange, "", 442.78, 444.7},
       {"va__sample_19_ledil_strada.ldt", kFullCircle, 73, 181, kFullRange,
        "FP15812_STRADA-2X2MXS-VSM_460_2X2MX_HV(V3HD_GEN8)_simulation", 58.3275, 393.225},
-      {"va__sample_20_signify_BN126C.ldt", kQuadrant0To90, 19, 55, kFullRange,
+      // 55 gamma angles, 2.5 degrees apart up to 90 and 5 apart above: 73 columns, 2.5 apart.
+      {"va__sample_20_signify_BN126C.ldt", kQuadrant0To90, 19, 73, kFullRange,
        "BN126C LED100S/840 PSU L1800", 279.8, 286.1},
       {"vl__sample_01_isym1.ldt", kFullCircle, 2, 37, kFullRange, "sample_01", 382.73, 397.419167},
       {"vl__sample_03_isym3.ldt", kHalfCircle90To270, 13, 37, kFullRange, "sample_03", 258.83,

@@ -286,6 +286,7 @@ TEST(EulumdatReaderTest, ClosingAngleIsTheLineAtMcPlus42) {
   for (const Case& c : cases) {
     std::vector<std::string> lines = EulumdatFile().lines();  // 42 + 4 + 3 + 12 = 61 lines
     lines[2] = "1";  // a single listed plane whatever Mc says
+    lines[5] = "1";  // and a single gamma angle, which need not rise to what follows
     lines.resize(72, "1");
     lines.push_back("2");
     for (const auto& [position, text] : c.changes) {

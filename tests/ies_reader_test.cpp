@@ -210,23 +210,25 @@ TEST(IesReaderTest, AnglesAndValuesAreOneStreamOfNumbers) {
 
 TEST(IesReaderTest, RangeAndSymmetryFromTheFirstAndLastAngles) {
   struct Case {
-    const char* vertical;
-    const char* horizontal;
+    std::string vertical;
+    std::string horizontal;
     Int32 verticalRange;
     Int32 symmetry;
     Int32 rows;  // after finishing
   };
+  std::string tenDegreesTo350 = "0";
+  for (int angle = 10; angle <= 350; angle += 10) {
+    tenDegreesTo350 += " " + std::to_string(angle);
+  }
   const Case cases[] = {
       {"0 90 180", "0 90 180", kFullRange, kHalfCircle0To180, 3},
       {"0 90 180.0", "-90 0 90", kFullRange, kHalfCircle0To180, 3},
       {"0 45 90", "90 180 270", kLowerHalf, kHalfCircle90To270, 3},
       {"90 135 180", "0 45 90", kUpperHalfOnly, kQuadrant0To90, 3},
       {"-90 0 90", "0", kFullRange, kFullCircle, 2},
-      {"0 10 90", "0 0", kLowerHalf, kFullCircle, 3},
-      {"0 1 2 3 4 180", "0 90 180 270 360", kFullRange, kFullCircle, 5},
+      {"0 45 90 135 180", "0 90 180 270 360", kFullRange, kFullCircle, 5},
       {"0 90", "0 90 180 270", kLowerHalf, kFullCircle, 5},
-      {"0 90", "0 120 240 350", kLowerHalf, kFullCircle, 5},
-      {"0 90", "0 45", kLowerHalf, kFullCircle, 3},
+      {"0 90", tenDegreesTo350, kLowerHalf, kFullCircle, 37},
   };
   for (const Case& c : cases) {
     const auto count = [](std::string_view angles) {
@@ -238,7 +240,7 @@ TEST(IesReaderTest, RangeAndSymmetryFromTheFirstAndLastAngles) {
     for (std::size_t i = 0; i < verticalCount * horizontalCount; ++i) {
       values += std::to_string(i + 1) + " ";
     }
-    const std::string name = std::string(c.vertical) + " / " + c.horizontal;
+    const std::string name = c.vertical + " / " + c.horizontal;
     const Loaded loaded = load(crlfLines({"TILT=NONE",
                                           "1 1000 1 " + std::to_string(verticalCount) + " " +
                                               std::to_string(horizontalCount) + " 1 2 0 0 0",
@@ -282,6 +284,7 @@ TEST(IesReaderTest, ErrorsAndWhatTheyLeaveInTheRecord) {
   const char* tooShort = "IES: ies metadata too short";
   const char* badCount = "IES: invalid vertical or horizontal angle count";
   const char* badSize = "IES: invalid angledata size or candela value size";
+  const char* notRising = "IES: vertical or horizontal angles not strictly rising";
   const Case cases[] = {
       {"an empty file", "", "IES: TILT not found", 0, 0, 0, kFullRange, kFullCircle},
       {"no TILT line", header + crlfLines({"1 1000 1 3 2 1 2 0 0 0"}), "IES: TILT not found", 1, 0,
@@ -332,6 +335,12 @@ TEST(IesReaderTest, ErrorsAndWhatTheyLeaveInTheRecord) {
       {"horizontal angles 90 to 260",
        file("1 1000 1 3 2 1 2 0 0 0", "90 135 180", "90 260", "3 2 1 3 2 1"),
        "IES: invalid horizontal angle range", 6, 3, 2, kUpperHalfOnly, kFullCircle},
+      // The angle order is checked after the ranges, which it leaves set.
+      {"falling vertical angles", file("1 1000 1 3 2 1 2 0 0 0", "0 95 90", "0 90", "3 2 1 3 2 1"),
+       notRising, 6, 3, 2, kLowerHalf, kQuadrant0To90},
+      {"two horizontal angles both 0",
+       file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "0 0", "3 2 1 3 2 1"), notRising, 6, 3, 2,
+       kLowerHalf, kFullCircle},
       {"no value above 0", file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "0 90", "0 0 0 -1 0 0"),
        "IES: no value greater than 0.0 found", 6, 3, 2, kLowerHalf, kQuadrant0To90},
       {"a single row of zeros", file("1 1000 1 3 1 1 2 0 0 0", "0 45 90", "0", "0 0 0"),
