@@ -2,7 +2,10 @@
 // number of vertical angles, 0 to 180), against the floor of a bare std::from_chars loop over the
 // same numbers. Both report the file's bytes per second. 181 vertical angles is the common fine
 // grid; 1801 makes a file of about 4 MB, whose rate shows that the cost stays linear. The same
-// for a large EULUMDAT file: no symmetry, 72 C-planes of 181 gamma angles, one number a line.
+// for a large EULUMDAT file: no symmetry, 72 C-planes of 181 gamma angles, one number a line. The
+// uneven IES file (second argument 1) spaces its 191 vertical angles 0.5 degrees apart up to 10
+// and 1 degree apart above, as measured files often do, so the read resamples it onto 361
+// columns.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,7 +28,15 @@ struct BenchFile {
   Filename name;
 };
 
-std::string iesText(int verticalCount) {
+// Vertical angle v of verticalCount: evenly spaced, or 0.5 apart up to 10 and evenly above.
+double verticalAngle(int v, int verticalCount, bool uneven) {
+  if (!uneven) {
+    return v * 180.0 / (verticalCount - 1);
+  }
+  return v <= 20 ? v * 0.5 : 10 + (v - 20) * 170.0 / (verticalCount - 21);
+}
+
+std::string iesText(int verticalCount, bool uneven) {
   std::string text =
       "IESNA:LM-63-2002\r\n[TEST] bench\r\n[MANUFAC] Orvane\r\nTILT=NONE\r\n1 -1 1.0 " +
       std::to_string(verticalCount) + " " + std::to_string(kHorizontalCount) +
@@ -38,13 +49,13 @@ std::string iesText(int verticalCount) {
       text += (i + 1) % 10 == 0 || i + 1 == count ? "\r\n" : " ";
     }
   };
-  const double step = 180.0 / (verticalCount - 1);
-  numberLines(verticalCount, [&](int v) { return v * step; });
+  const auto angle = [&](int v) { return verticalAngle(v, verticalCount, uneven); };
+  numberLines(verticalCount, angle);
   numberLines(kHorizontalCount, [](int h) { return double(h); });
   const double degree = std::acos(-1.0) / 180;
   for (int h = 0; h < kHorizontalCount; ++h) {
     numberLines(verticalCount, [&](int v) {
-      const double down = std::max(0.0, std::cos(v * step * degree));
+      const double down = std::max(0.0, std::cos(angle(v) * degree));
       return 2500 * down * down * (1 + 0.4 * std::cos(h * degree)) + 12.5;
     });
   }
@@ -58,12 +69,13 @@ BenchFile writeBenchFile(const std::string& fileName, std::string text) {
 }
 
 // The file for verticalCount, written to the temporary folder on first use.
-const BenchFile& benchFile(int verticalCount) {
-  static std::map<int, BenchFile> files;
-  BenchFile& file = files[verticalCount];
+const BenchFile& benchFile(int verticalCount, bool uneven) {
+  static std::map<std::pair<int, bool>, BenchFile> files;
+  BenchFile& file = files[{verticalCount, uneven}];
   if (file.text.empty()) {
-    file = writeBenchFile("orvane_read_bench_" + std::to_string(verticalCount) + ".ies",
-                          iesText(verticalCount));
+    file = writeBenchFile(
+        "orvane_read_bench_" + std::to_string(verticalCount) + (uneven ? "_uneven" : "") + ".ies",
+        iesText(verticalCount, uneven));
   }
   return file;
 }
@@ -129,11 +141,13 @@ double sumNumbers(const char* at, const char* const end) {
 
 void BM_ReadIesFile(benchmark::State& state) {
   const int verticalCount = static_cast<int>(state.range(0));
-  const BenchFile& file = benchFile(verticalCount);
+  const bool uneven = state.range(1) != 0;
+  const BenchFile& file = benchFile(verticalCount, uneven);
+  const std::size_t columns = uneven ? 361 : verticalCount;  // the uneven one 0.5 degrees apart
   IesData data;
   for (auto _ : state) {
     if (readIesFile(data, file.name, nullptr, 0) != 1 ||
-        data.candela.size() != std::size_t{kHorizontalCount} * verticalCount) {
+        data.candela.size() != std::size_t{kHorizontalCount} * columns) {
       state.SkipWithError("the file did not read");
       break;
     }
@@ -141,18 +155,26 @@ void BM_ReadIesFile(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * std::ssize(file.text));
 }
-BENCHMARK(BM_ReadIesFile)->Arg(181)->Arg(1801)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadIesFile)
+    ->Args({181, 0})
+    ->Args({1801, 0})
+    ->Args({191, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // The floor: every number after the TILT line handed to std::from_chars, the values summed.
 void BM_FromCharsFloor(benchmark::State& state) {
-  const std::string& text = benchFile(static_cast<int>(state.range(0))).text;
+  const std::string& text = benchFile(static_cast<int>(state.range(0)), state.range(1) != 0).text;
   const char* const numbers = text.data() + text.find("TILT=NONE\r\n") + 11;
   for (auto _ : state) {
     benchmark::DoNotOptimize(sumNumbers(numbers, text.data() + text.size()));
   }
   state.SetBytesProcessed(state.iterations() * std::ssize(text));
 }
-BENCHMARK(BM_FromCharsFloor)->Arg(181)->Arg(1801)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FromCharsFloor)
+    ->Args({181, 0})
+    ->Args({1801, 0})
+    ->Args({191, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ReadEulumdatFile(benchmark::State& state) {
   const BenchFile& file = eulumdatFile();

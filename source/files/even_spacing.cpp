@@ -57,13 +57,38 @@ Int64 nodeCount(const std::vector<double>& angles) {
 // One line of the grid (a row or a column) from values at the file's angles to values at evenly
 // spaced nodes, by a monotone cubic: between two measured values it never leaves the range they
 // span, and where a node meets a measured angle (within the tolerance) it takes that value as it
-// is. The working lists are kept from line to line.
+// is. Where each node falls is worked out once for all lines; the working lists are kept from
+// line to line.
 class LineResampler {
  public:
-  LineResampler(const std::vector<double>& angles, Int64 nodes)
-      : angles_(angles),
-        nodes_(nodes),
-        step_((angles.back() - angles.front()) / static_cast<double>(nodes - 1)) {}
+  LineResampler(const std::vector<double>& angles, Int64 nodes) : angles_(angles) {
+    const double step = (angles.back() - angles.front()) / static_cast<double>(nodes - 1);
+    std::size_t segment = 0;
+    for (Int64 node = 0; node < nodes; ++node) {
+      const double at =
+          node + 1 == nodes ? angles.back() : angles.front() + static_cast<double>(node) * step;
+      while (segment + 2 < angles.size() && angles[segment + 1] <= at) {
+        ++segment;
+      }
+      const double start = angles[segment];
+      const double end = angles[segment + 1];
+      Node placed{segment};
+      if (std::abs(at - start) <= kTolerance * step) {
+        placed.measured = segment;
+      } else if (std::abs(end - at) <= kTolerance * step) {
+        placed.measured = segment + 1;
+      }
+      // The cubic Hermite basis at the node's fraction t of its segment.
+      const double width = end - start;
+      const double t = (at - start) / width;
+      const double s = 1 - t;
+      placed.startWeight = (1 + 2 * t) * s * s;
+      placed.endWeight = t * t * (3 - 2 * t);
+      placed.startSlopeWeight = width * t * s * s;
+      placed.endSlopeWeight = -width * t * t * s;
+      nodes_.push_back(placed);
+    }
+  }
 
   // Reads one value per angle from in, inStride apart; writes one per node to out, outStride
   // apart.
@@ -74,18 +99,23 @@ class LineResampler {
       values_[i] = in[i * inStride];
     }
     computeSlopes();
-    std::size_t segment = 0;  // the node lies between angles_[segment] and angles_[segment + 1]
-    for (Int64 node = 0; node < nodes_; ++node) {
-      const double at =
-          node + 1 == nodes_ ? angles_.back() : angles_.front() + static_cast<double>(node) * step_;
-      while (segment + 2 < count && angles_[segment + 1] <= at) {
-        ++segment;
-      }
-      out[static_cast<std::size_t>(node) * outStride] = static_cast<Real>(valueAt(segment, at));
+    for (const Node& node : nodes_) {
+      *out = static_cast<Real>(valueAt(node));
+      out += outStride;
     }
   }
 
  private:
+  struct Node {
+    std::size_t segment;  // the node lies between angles_[segment] and angles_[segment + 1]
+    std::size_t measured = kNone;  // the measured angle it meets, if any
+    double startWeight = 0;
+    double endWeight = 0;
+    double startSlopeWeight = 0;
+    double endSlopeWeight = 0;
+  };
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
   double secant(std::size_t i) const {
     return (values_[i + 1] - values_[i]) / (angles_[i + 1] - angles_[i]);
   }
@@ -113,22 +143,15 @@ class LineResampler {
     }
   }
 
-  double valueAt(std::size_t segment, double at) const {
-    const double start = angles_[segment];
-    const double end = angles_[segment + 1];
-    const double low = values_[segment];
-    const double high = values_[segment + 1];
-    if (std::abs(at - start) <= kTolerance * step_) {
-      return low;
+  double valueAt(const Node& node) const {
+    if (node.measured != kNone) {
+      return values_[node.measured];
     }
-    if (std::abs(end - at) <= kTolerance * step_) {
-      return high;
-    }
-    const double width = end - start;
-    const double t = (at - start) / width;
-    const double s = 1 - t;
-    const double value = low * (1 + 2 * t) * s * s + high * t * t * (3 - 2 * t) +
-                         width * t * s * (slopes_[segment] * s - slopes_[segment + 1] * t);
+    const double low = values_[node.segment];
+    const double high = values_[node.segment + 1];
+    const double value = node.startWeight * low + node.endWeight * high +
+                         node.startSlopeWeight * slopes_[node.segment] +
+                         node.endSlopeWeight * slopes_[node.segment + 1];
     // Rounding, or overflow in extreme values, must not take it outside the two values.
     const double smaller = std::min(low, high);
     const double larger = std::max(low, high);
@@ -136,8 +159,7 @@ class LineResampler {
   }
 
   const std::vector<double>& angles_;
-  Int64 nodes_;
-  double step_;
+  std::vector<Node> nodes_;
   std::vector<double> values_;
   std::vector<double> slopes_;
 };
