@@ -139,7 +139,9 @@ TEST(EulumdatFileTest, FullCircleGetsItsFirstPlaneAppendedAt360) {
     EXPECT_NE(row(l.data, 23), row(l.data, 0));
     // The largest intensity is that of the last plane at the last gamma angle.
     const Real scale = static_cast<Real>(eulumdatIntensity(23, 18));
-    EXPECT_EQ(l.data.candela[1], static_cast<Real>(eulumdatIntensity(0, 1)) / scale);
+    // Stored, so that it is rounded to Real also where the FPU divides in wider registers.
+    const volatile Real second = static_cast<Real>(eulumdatIntensity(0, 1)) / scale;
+    EXPECT_EQ(l.data.candela[1], second);
     EXPECT_EQ(l.data.candela[474 - 19], 1);
   }
 }

@@ -129,8 +129,9 @@ int expectMeasuredOnNodes(const IesData& data, Span rows, Span columns,
       }
       const auto at =
           static_cast<std::size_t>(std::lround(row) * data.verticalCount + std::lround(column));
-      EXPECT_EQ(data.candela[at],
-                static_cast<Real>(static_cast<Real>(value(h, v)) / static_cast<Real>(largest)))
+      // Stored, so that it is rounded to Real also where the FPU divides in wider registers.
+      const volatile Real expected = static_cast<Real>(value(h, v)) / static_cast<Real>(largest);
+      EXPECT_EQ(data.candela[at], expected)
           << "row angle " << rowAngles[h] << ", column angle " << columnAngles[v];
       ++onNodes;
     }
