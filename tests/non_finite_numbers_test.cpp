@@ -1,0 +1,48 @@
+// Numbers that are not finite (1e999, nan, inf) read as 0 wherever a luminaire file holds them, so
+// that no NaN or infinity reaches the grid.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "files/read_ies_file.h"
+#include "support/eulumdat_text.h"
+#include "support/fixture_files.h"
+#include "support/test_host.h"
+
+namespace {
+
+constexpr const char* kSpellings[] = {"1e999", "-1e999", "nan", "-nan", "inf", "-inf", "NaN"};
+
+IesData load(const std::string& name, const std::string& text) {
+  const TestHost host;
+  const FixtureFolder folder;
+  IesData data;
+  EXPECT_EQ(readIesFile(data, folder.write(name, text), nullptr, 0), 1) << text;
+  EXPECT_TRUE(std::all_of(data.candela.begin(), data.candela.end(),
+                          [](Real value) { return std::isfinite(value); }));
+  return data;
+}
+
+}  // namespace
+
+TEST(NonFiniteNumbersTest, ReadAsZeroInAnIesGrid) {
+  for (const char* spelling : kSpellings) {
+    const IesData data =
+        load("lamp.ies", crlfLines({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 2 1 1 2 0 0 0",
+                                    "1 1 100", "0 180", "0", std::string(spelling) + " 10"}));
+    EXPECT_EQ(data.candela, (std::vector<Real>{0, 1, 0, 1})) << spelling;
+  }
+}
+
+TEST(NonFiniteNumbersTest, ReadAsZeroInAnEulumdatGrid) {
+  const EulumdatFile file;  // 4 planes of 3 intensities, the first plane closing the circle
+  for (const char* spelling : kSpellings) {
+    std::vector<std::string> lines = file.lines();
+    lines[lines.size() - 12] = spelling;  // the first intensity of the first plane
+    const IesData data = load("lamp.ldt", crlfText(lines));
+    ASSERT_EQ(data.candela.size(), 15u) << spelling;
+    EXPECT_EQ(data.candela[0], 0) << spelling;
+    EXPECT_EQ(data.candela[12], 0) << spelling;
+  }
+}
