@@ -16,9 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A reader may hold the text a few times over and a list entry per number or line; it must never
-// size anything by a count that the file states.
-constexpr std::size_t kHeapPerInputByte = 40;
+// A reader may hold the text a few times over and a list entry for every line (32 bytes or more
+// for a line of 2), and resampling unevenly spaced angles makes up to 4 nodes per angle along each
+// axis: 16 values of 8 bytes for a number written in 2 bytes, beside the grid before. It must
+// never size anything by a count that the file states.
+constexpr std::size_t kHeapPerInputByte = 128;
 constexpr std::size_t kHeapBase = 256 * 1024;
 
 // A folder of this process's own (parallel fuzzing jobs each have one), removed at exit. It lies
@@ -90,8 +92,10 @@ Int32 loadLuminaire(const std::uint8_t* bytes, std::size_t size, const char* suf
   {
     const HeapWatch heap;
     result = readIesFile(record, fileName, &container, 1);
-    fuzzCheck(heap.peak() <= kHeapBase + kHeapPerInputByte * size,
-              "reading uses no more than a small multiple of the file's size");
+    if (heap.peak() > kHeapBase + kHeapPerInputByte * size) {
+      std::fprintf(stderr, "%zu bytes of heap for a file of %zu bytes\n", heap.peak(), size);
+      fuzzCheck(false, "reading uses no more than a small multiple of the file's size");
+    }
   }
   checkRecord(record, result, container, suffix);
   return result;
