@@ -171,7 +171,6 @@ Int32 readEulumdatText(const String& text, IesData& data, RawGrid& grid, const R
     return report.fail("EULUMDAT: invalid counts");
   }
   data.horizontalCount = planes;
-  data.verticalCount = gammaCount;
   if (lineCount <= valueCount + kHeaderLines) {
     return report.fail("EULUMDAT: insufficient data");
   }
