@@ -131,7 +131,7 @@ TEST(IesReaderTest, KeywordRows) {
   for (int i = 0; i < 50; ++i) {
     fiftyKeywords += "[K" + std::to_string(i) + "]\r\n";
     if (i < 49) {
-      fortyNine.push_back("K" + std::to_string(i));
+      fortyNine.push_back(std::string("K") + std::to_string(i));
     }
   }
   const Case cases[] = {
@@ -218,7 +218,7 @@ TEST(IesReaderTest, RangeAndSymmetryFromTheFirstAndLastAngles) {
   };
   std::string tenDegreesTo350 = "0";
   for (int angle = 10; angle <= 350; angle += 10) {
-    tenDegreesTo350 += " " + std::to_string(angle);
+    tenDegreesTo350 += std::string(" ") + std::to_string(angle);
   }
   const Case cases[] = {
       {"0 90 180", "0 90 180", kFullRange, kHalfCircle0To180, 3},

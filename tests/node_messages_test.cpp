@@ -48,8 +48,8 @@ const std::vector<Row> kIesRows = {
 TEST(NodeMessagesTest, TheFileChoiceFillsThePanel) {
   std::vector<Row> manyRows;
   for (int k = 1; k <= 12; ++k) {
-    const std::string number = (k < 10 ? "0" : "") + std::to_string(k);
-    manyRows.push_back({"K" + number + ": ", " " + std::to_string(k)});
+    const std::string number = std::string(k < 10 ? "0" : "") + std::to_string(k);
+    manyRows.push_back({"K" + number + ": ", std::string(" ") + std::to_string(k)});
   }
   manyRows.push_back({"Init. rated lumens: ", "1000"});
   manyRows.push_back({"Candela factor: ", "1"});
