@@ -2,6 +2,12 @@
 # through CMAKE_CROSSCOMPILING_EMULATOR. Each build folder has its own Wine prefix, made once
 # before the first program runs. Wine runs without a display, its debug channels silenced and
 # without the Mono and Gecko installers that a new prefix would otherwise offer.
+option(ORVANE_WINE_TESTS "Run the Windows test programs under Wine" ON)
+if(NOT ORVANE_WINE_TESTS)
+  message(STATUS "ORVANE_WINE_TESTS is off: the Windows test programs are not built")
+  return()
+endif()
+
 if(CMAKE_SIZEOF_VOID_P EQUAL 8)
   set(wineLoaders wine64)
 else()
