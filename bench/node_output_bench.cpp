@@ -1,6 +1,6 @@
 // The cost of one sample through the built plug-in, as a host pays it (the class table's output,
-// the node's Output, the render copy of the record), against the floor of shadeSample on the
-// same record in-process. 181 vertical angles by 73 horizontal angles over the whole circle, at
+// the node's Output, the grid that the render published), against the floor of shadeSample on
+// the same grid in-process. 181 vertical angles by 73 horizontal angles over the whole circle, at
 // random texture coordinates; with 2 threads every thread samples the same node.
 #include <benchmark/benchmark.h>
 
@@ -50,7 +50,7 @@ std::string luminaireText() {
 struct Workload {
   std::filesystem::path file;
   std::vector<OrvaneSample> samples;
-  IesData data;
+  RenderGrid grid;
   std::unique_ptr<PluginHost> host;
   std::unique_ptr<ShaderNode> node;
 
@@ -62,7 +62,9 @@ struct Workload {
     for (std::size_t k = 0; k < kSamples; ++k) {
       samples.push_back({{unit(random), unit(random), 0}});
     }
-    readIesFile(data, Filename(file.string().c_str()), nullptr, 0);
+    IesData record;
+    readIesFile(record, Filename(file.string().c_str()), nullptr, 0);
+    grid = RenderGrid(std::move(record));
 
     host = std::make_unique<PluginHost>(ORVANE_PLUGIN_FILE);
     const OrvaneShaderClass* shader = host->start() ? host->findShaderClass(1024879) : nullptr;
@@ -91,7 +93,7 @@ Workload& workload() {
 
 void BM_OutputThroughHost(benchmark::State& state) {
   Workload& work = workload();
-  if (work.node == nullptr || work.data.candela.empty()) {
+  if (work.node == nullptr || work.grid.candela.empty()) {
     state.SkipWithError("the plug-in did not load the luminaire");
     return;
   }
@@ -115,7 +117,7 @@ void BM_ShadeSampleFloor(benchmark::State& state) {
   for (auto _ : state) {
     for (const OrvaneSample& position : work.samples) {
       Vector p{static_cast<Real>(position.p[0]), static_cast<Real>(position.p[1]), 0};
-      sum += shadeSample(work.data, p);
+      sum += shadeSample(work.grid, p);
     }
   }
   benchmark::DoNotOptimize(sum);

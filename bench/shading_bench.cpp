@@ -22,7 +22,7 @@ constexpr Int32 kHorizontalCount = 73;
 constexpr std::size_t kSamples = 4096;
 
 struct Workload {
-  IesData data;
+  RenderGrid data;
   std::vector<Vector> positions;
   // The floor's inputs for the same samples: the grid with a border of one value all round, so
   // that every neighbourhood lies inside it, and per sample the index of its first neighbour and
@@ -38,8 +38,7 @@ struct Workload {
 
 Workload makeWorkload() {
   Workload work;
-  IesData& data = work.data;
-  data.fileFormat = kIesFormat;
+  RenderGrid& data = work.data;
   data.horizontalSymmetry = kFullCircle;
   data.verticalCount = kVerticalCount;
   data.horizontalCount = kHorizontalCount;

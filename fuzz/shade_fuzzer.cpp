@@ -17,9 +17,9 @@
 
 namespace {
 
-void checkSample(const IesData& record, Real u, Real v) {
+void checkSample(const RenderGrid& grid, Real u, Real v) {
   Vector position{u, v, 0};
-  const Real grey = shadeSample(record, position);
+  const Real grey = shadeSample(grid, position);
   if (!std::isfinite(u) || !std::isfinite(v)) {
     fuzzCheck(grey == 0, "a NaN or infinite coordinate shades black");
   } else {
@@ -57,18 +57,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view content(reinterpret_cast<const char*>(data), size);
   IesData record;
   loadLuminaire(data, size, content.find("TILT=") != content.npos ? "ies" : "ldt", record);
-  showsTopHemisphereOnly(record);
+  const RenderGrid grid(std::move(record));
+  showsTopHemisphereOnly(grid);
 
   constexpr int kTexture = 64;
   for (int row = 0; row < kTexture; ++row) {
     for (int column = 0; column < kTexture; ++column) {
-      checkSample(record, Real(column) / (kTexture - 1), Real(row) / (kTexture - 1));
+      checkSample(grid, Real(column) / (kTexture - 1), Real(row) / (kTexture - 1));
     }
   }
   static const std::vector<Real> specials = specialCoordinates();
   for (const Real u : specials) {
     for (const Real v : specials) {
-      checkSample(record, u, v);
+      checkSample(grid, u, v);
     }
   }
   Real tail[2];
@@ -76,10 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(tail, data + size - sizeof tail, sizeof tail);
     const Real u = tail[0];
     const Real v = tail[1];
-    checkSample(record, u, v);
+    checkSample(grid, u, v);
     for (const Real special : specials) {
-      checkSample(record, u, special);
-      checkSample(record, special, v);
+      checkSample(grid, u, special);
+      checkSample(grid, special, v);
     }
   }
   return 0;

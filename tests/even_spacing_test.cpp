@@ -164,10 +164,11 @@ TEST(EvenSpacingTest, ALinearProfileAtUnevenAnglesShadesAsThatFunction) {
   for (int angle = 5; angle <= 85; ++angle) {
     angles.push_back(angle);
   }
+  const RenderGrid grid{IesData(loaded.data)};
   for (const double angle : angles) {
     Vector position{0, static_cast<Real>(1 - angle / 180), 0};
     const double expected = profile(angle) / profile(90);
-    EXPECT_NEAR(shadeSample(loaded.data, position), expected,
+    EXPECT_NEAR(shadeSample(grid, position), expected,
                 64 * std::numeric_limits<Real>::epsilon())
         << angle << " degrees";
   }

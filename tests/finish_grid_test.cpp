@@ -98,7 +98,7 @@ TEST(FinishGridTest, NormalisesExpandsAndStores) {
     EXPECT_EQ(data.candela.size(),
               static_cast<std::size_t>(data.horizontalCount * data.verticalCount))
         << c.name;
-    EXPECT_EQ(container.Find(ORVANE_STATUS), nullptr) << c.name;
+    EXPECT_FALSE(container.Contains(ORVANE_STATUS)) << c.name;
   }
 }
 

@@ -1,6 +1,10 @@
 // The shader node's answers to the panel and the host, seen through the built library.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include "support/deadline.h"
+#include "support/failing_allocations.h"
 #include "support/plugin_fixture.h"
 
 namespace {
@@ -32,6 +36,13 @@ bool operator==(const Row& a, const Row& b) {
 std::ostream& operator<<(std::ostream& out, const Row& row) {
   return out << '"' << row.label << "\" \"" << row.value << '"';
 }
+
+// The directory dialog's title: the Windows builds, for the older hosts, give none.
+#ifdef _WIN32
+const std::string kDialogTitle;
+#else
+const std::string kDialogTitle = "select";
+#endif
 
 const std::vector<Row> kIesRows = {
     {"TEST: ", " ORV-1"},
@@ -115,9 +126,10 @@ TEST(NodeMessagesTest, TheBatchCheckReportsTheFailingFileByItsPath) {
   std::vector<std::string> twice = pair;
   twice.insert(twice.end(), pair.begin(), pair.end());
   EXPECT_EQ(plugin.host.console(), twice);
-  EXPECT_EQ(plugin.host.dialogTitles(), (std::vector<std::string>{"select", "select"}));
-  EXPECT_EQ(panelRows(*plugin.node), expectedRows(kIesRows));  // not refreshed by the batch
-  EXPECT_EQ(plugin.node->parameter(kStatus), "IES: TILT not found");
+  EXPECT_EQ(plugin.host.dialogTitles(), (std::vector<std::string>(2, kDialogTitle)));
+  // The batch writes none of the node's parameters: the panel still shows the chosen file.
+  EXPECT_EQ(panelRows(*plugin.node), expectedRows(kIesRows));
+  EXPECT_EQ(plugin.node->parameter(kStatus), "");
 
   // From now on this node's reader errors reach the console, also at a file choice.
   plugin.host.clearConsole();
@@ -207,4 +219,128 @@ TEST(NodeMessagesTest, EverySampleFileLoadsThroughThePanel) {
     ++loaded;
   }
   EXPECT_GT(loaded, 0);
+}
+
+// A host's console may run any code, also code that sends the printing node a message or renders
+// it: the node holds nothing locked while it prints, so nothing waits for itself.
+TEST(NodeMessagesTest, AConsoleCallbackMayCallBackIntoTheNode) {
+  ScratchDirectory lamps;
+  const std::string broken = lamps.write("broken.ies", fixtures::kBrokenIes);
+  lamps.write("good.ies", fixtures::kIes);
+  const std::string chosen = lamps.write("chosen.ldt", fixtures::kLdt);
+  StartedPlugin plugin;
+  ASSERT_NE(plugin.node, nullptr);
+  ShaderNode& node = *plugin.node;
+  int calls = 0;
+  plugin.host.onConsoleLine = [&](const std::string&) {
+    if (++calls > 8) {
+      return;  // the calls below print too; a few rounds are enough
+    }
+    plugin.chooseFile(chosen);
+    EXPECT_EQ(node.initRender(), 0);
+    node.freeRender();
+    node.message(ORVANE_MSG_UPDATE);
+  };
+  const Deadline deadline(std::chrono::seconds(30), "a console callback into the node");
+  plugin.checkDirectory(lamps.path().string());  // prints, and enters batch mode
+  node.setFilename(kFilename, broken);
+  EXPECT_EQ(node.initRender(), 0);  // prints the reader's text
+  node.freeRender();
+  plugin.chooseFile(broken);  // prints it again
+  EXPECT_GT(calls, 3);
+  const std::vector<std::string> console = plugin.host.console();
+  EXPECT_EQ(std::count(console.begin(), console.end(), "--- done checking 3 files ---"), 1);
+}
+
+// The batch reads each entry of the folder by its full path, and only when it is a regular file
+// or a link to one. What it cannot read gets a line of its own; it never looks for a file of
+// the same name next to the document, and never changes the file that the user chose.
+TEST(NodeMessagesTest, TheBatchCheckReadsOnlyTheRegularFilesItLists) {
+  ScratchDirectory lamps;
+  ScratchDirectory document;
+  ScratchDirectory elsewhere;
+  lamps.write("good.ies", fixtures::kIes);
+  std::filesystem::create_directory(lamps.file("folder.ies"));
+  std::filesystem::create_symlink(lamps.file("nowhere.ies"), lamps.file("dangling.ies"));
+  std::filesystem::create_symlink(elsewhere.write("target.ldt", fixtures::kBrokenIes),
+                                  lamps.file("link.ldt"));
+  ASSERT_EQ(mkfifo(lamps.file("pipe.ldt").c_str(), 0600), 0);
+  for (const char* name : {"folder.ies", "dangling.ies", "pipe.ldt", "nowhere.ies"}) {
+    document.write(name, fixtures::kOtherIes);
+    document.write(std::string("tex/") + name, fixtures::kOtherIes);
+  }
+  StartedPlugin plugin;
+  ASSERT_NE(plugin.node, nullptr);
+  plugin.host.documentPath = document.path().string();
+  const std::string chosen = elsewhere.write("chosen.ies", fixtures::kIes);
+  plugin.chooseFile(chosen);
+
+  plugin.checkDirectory(lamps.path().string());
+
+  EXPECT_EQ(plugin.host.console(), (std::vector<std::string>{
+                                       "--- starting multicheck ---",
+                                       lamps.file("dangling.ies") + " - not a regular file",
+                                       lamps.file("folder.ies") + " - not a regular file",
+                                       lamps.file("link.ldt") + " - EULUMDAT: metadata too short",
+                                       lamps.file("pipe.ldt") + " - not a regular file",
+                                       "--- done checking 5 files ---",
+                                   }));
+  EXPECT_EQ(plugin.node->parameter(kFilename), chosen);
+  EXPECT_EQ(plugin.node->parameter(kStatus), "");
+  EXPECT_EQ(panelRows(*plugin.node), expectedRows(kIesRows));
+  ASSERT_EQ(plugin.node->initRender(), 0);
+  EXPECT_EQ(plugin.node->parameter(kStatus), "");
+  EXPECT_NE(plugin.node->grey(0.2, 0.7), 0.0);
+  plugin.node->freeRender();
+}
+
+TEST(NodeMessagesTest, AFolderThatCannotBeListedSaysSo) {
+  ScratchDirectory lamps;
+  const std::string file = lamps.write("lamp.ies", fixtures::kIes);
+  for (const std::string& folder : {lamps.file("absent"), file}) {
+    StartedPlugin plugin;
+    ASSERT_NE(plugin.node, nullptr);
+    plugin.checkDirectory(folder);
+    EXPECT_EQ(plugin.host.console(),
+              (std::vector<std::string>{"--- starting multicheck ---",
+                                        folder + " - cannot list this folder",
+                                        "--- done checking 0 files ---"}));
+  }
+}
+
+// Memory that runs out while the batch reads a large file is that file's failure: its line says
+// so, and the batch goes on with the next file. A file choice that runs out of memory shows an
+// invalid file, and its text reaches the console in batch mode.
+TEST(NodeMessagesTest, MemoryRunningOutFailsOneFileAndTheBatchGoesOn) {
+  if (!FailingAllocations::available()) {
+    GTEST_SKIP() << "allocations cannot be made to fail in this build";
+  }
+  ScratchDirectory lamps;
+  std::string large = "IESNA:LM-63-2002\r\nTILT=NONE\r\n1 1000 1 3 1 1 2 0 0 0\r\n1 1 100\r\n";
+  large += "0 90 180\r\n0\r\n100 50 10\r\n" + std::string(64 * 1024, ' ') + "\r\n";
+  const std::string largeIes = lamps.write("a-large.ies", large);
+  const std::string largeLdt =
+      lamps.write("b-large.ldt", fixtures::kLdt + std::string(64 * 1024, ' '));
+  lamps.write("c-good.ies", fixtures::kIes);
+  const std::string broken = lamps.write("d-broken.ies", fixtures::kBrokenIes);
+  StartedPlugin plugin;
+  ASSERT_NE(plugin.node, nullptr);
+  plugin.chooseFile(lamps.file("c-good.ies"));
+  const int handles = openHandleCount();
+  {
+    const FailingAllocations outOfMemory(16 * 1024);
+    plugin.checkDirectory(lamps.path().string());
+    plugin.chooseFile(largeIes);
+  }
+  EXPECT_EQ(plugin.host.console(), (std::vector<std::string>{
+                                       "--- starting multicheck ---",
+                                       largeIes + " - IES: not enough memory to read the file",
+                                       largeLdt + " - EULUMDAT: not enough memory to read the file",
+                                       broken + " - IES: TILT not found",
+                                       "--- done checking 4 files ---",
+                                       largeIes + " - IES: not enough memory to read the file",
+                                   }));
+  EXPECT_EQ(plugin.node->parameter(kStatus), "Invalid IES file");
+  EXPECT_EQ(panelRows(*plugin.node), expectedRows({}));
+  EXPECT_EQ(openHandleCount(), handles);
 }

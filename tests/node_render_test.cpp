@@ -5,6 +5,9 @@
 #include <atomic>
 #include <thread>
 
+#include "host/types.h"
+#include "support/deadline.h"
+#include "support/failing_allocations.h"
 #include "support/plugin_fixture.h"
 
 namespace {
@@ -28,6 +31,55 @@ std::vector<double> render(ShaderNode& node) {
   }
   node.freeRender();
   return values;
+}
+
+// The grey values of file at the sample points, from a node of its own.
+std::vector<double> valuesOf(StartedPlugin& plugin, const std::string& file) {
+  const std::unique_ptr<ShaderNode> node = plugin.host.makeNode(*plugin.shaderClass);
+  node->setFilename(kFilename, file);
+  return render(*node);
+}
+
+// An IES file of 181 vertical by 73 horizontal angles: its text and its grid are large beside
+// the fixtures (about 100 kB each).
+std::string largeIes() {
+  std::string text =
+      "IESNA:LM-63-2002\r\n[TEST] large\r\nTILT=NONE\r\n1 1000 1 181 73 1 2 0 0 0\r\n1 1 100\r\n";
+  for (int j = 0; j < 181; ++j) {
+    text += std::to_string(j) + (j < 180 ? " " : "\r\n");
+  }
+  for (int i = 0; i < 73; ++i) {
+    text += std::to_string(i * 5) + (i < 72 ? " " : "\r\n");
+  }
+  for (int i = 0; i < 73; ++i) {
+    for (int j = 0; j < 181; ++j) {
+      text += std::to_string(100 + (i * 7 + j * 3) % 900) + (j < 180 ? " " : "\r\n");
+    }
+  }
+  return text;
+}
+
+// The same size as a EULUMDAT file: 72 C-planes of 181 gamma angles, no symmetry.
+std::string largeLdt() {
+  std::string text =
+      "Orvane test lamps\r\n1\r\n0\r\n72\r\n5\r\n181\r\n1\r\nR\r\nLarge\r\nL-1\r\n"
+      "large.ldt\r\n2024-01-01\r\n100\r\n100\r\n50\r\n80\r\n80\r\n0\r\n0\r\n0\r\n0\r\n"
+      "100\r\n80\r\n1\r\n0\r\n1\r\n1\r\nLED\r\n1000\r\n3000\r\n80\r\n10\r\n";
+  for (int k = 0; k < 10; ++k) {
+    text += "0.5\r\n";
+  }
+  for (int c = 0; c < 72; ++c) {
+    text += std::to_string(c * 5) + "\r\n";
+  }
+  for (int g = 0; g < 181; ++g) {
+    text += std::to_string(g) + "\r\n";
+  }
+  for (int c = 0; c < 72; ++c) {
+    for (int g = 0; g < 181; ++g) {
+      text += std::to_string(100 + (c * 7 + g * 3) % 900) + "\r\n";
+    }
+  }
+  return text;
 }
 
 }  // namespace
@@ -128,4 +180,108 @@ TEST(NodeRenderTest, MessagesDuringARenderDoNotReachItsSamples) {
   // The last choice was the other file: the next render shades it, and it shades differently.
   plugin.chooseFile(other);
   EXPECT_NE(render(node), expected);
+}
+
+// Renders of one node overlap, as when the editor view, the picture viewer and a material preview
+// render the same material: while the first render samples on several threads, later renders of
+// the node start and end with other files. Every sample shades one whole grid that a render
+// published, from its own render or a newer one.
+TEST(NodeRenderTest, OverlappingRendersOfOneNodeEachShadeAWholeGrid) {
+  ScratchDirectory lamps;
+  const std::string first = lamps.write("first.ies", fixtures::kIes);
+  const std::string other = lamps.write("other.ldt", fixtures::kLdt);
+  StartedPlugin plugin;
+  ASSERT_NE(plugin.node, nullptr);
+  const std::vector<double> firstValues = valuesOf(plugin, first);
+  const std::vector<double> otherValues = valuesOf(plugin, other);
+  ASSERT_NE(firstValues, otherValues);
+  const std::vector<std::pair<double, double>> points = samplePoints();
+  ShaderNode& node = *plugin.node;
+  node.setFilename(kFilename, first);
+  ASSERT_EQ(node.initRender(), 0);
+
+  std::atomic<bool> done{false};
+  std::atomic<int> torn{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 2; ++t) {
+    threads.emplace_back([&] {
+      do {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+          const double grey = node.grey(points[i].first, points[i].second);
+          if (grey != firstValues[i] && grey != otherValues[i]) {
+            ++torn;
+          }
+        }
+      } while (!done);
+    });
+  }
+  for (int round = 0; round < 200; ++round) {
+    node.setFilename(kFilename, round % 2 == 0 ? other : first);
+    EXPECT_EQ(node.initRender(), 0);
+    node.freeRender();
+  }
+  done = true;
+  for (std::thread& thread : threads) {
+    thread.join();
+  }
+  node.freeRender();
+  EXPECT_EQ(torn, 0);
+  // The last render read the first file: the next one, alone, shades it again.
+  EXPECT_EQ(render(node), firstValues);
+}
+
+// A render whose file no longer fits in memory says so in the status field and renders black; the
+// host still hears success, and the next render that fits shades again.
+TEST(NodeRenderTest, MemoryRunningOutRendersBlackWithItsText) {
+  if (!FailingAllocations::available()) {
+    GTEST_SKIP() << "allocations cannot be made to fail in this build";
+  }
+  ScratchDirectory lamps;
+  struct Case {
+    std::string file;
+    const char* status;
+  };
+  const Case cases[] = {
+      {lamps.write("large.ies", largeIes()), "IES: not enough memory to read the file"},
+      {lamps.write("large.ldt", largeLdt()), "EULUMDAT: not enough memory to read the file"},
+  };
+  StartedPlugin plugin;
+  ASSERT_NE(plugin.node, nullptr);
+  ShaderNode& node = *plugin.node;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    node.setFilename(kFilename, c.file);
+    const std::vector<double> loaded = render(node);
+    ASSERT_NE(loaded, std::vector<double>(loaded.size(), 0.0));
+    const int handles = openHandleCount();
+    {
+      const FailingAllocations outOfMemory(16 * 1024);
+      EXPECT_EQ(node.initRender(), 0);
+    }
+    for (const auto& [u, v] : samplePoints()) {
+      EXPECT_EQ(node.grey(u, v), 0.0);
+    }
+    node.freeRender();
+    EXPECT_EQ(node.parameter(kStatus), c.status);
+    EXPECT_EQ(openHandleCount(), handles);
+    EXPECT_EQ(render(node), loaded);
+  }
+}
+
+// What a render keeps while it runs is its grid, once: no second copy of the record, no texts.
+TEST(NodeRenderTest, ARenderKeepsOneCopyOfItsGrid) {
+  if (!FailingAllocations::available()) {
+    GTEST_SKIP() << "allocations cannot be metered in this build";
+  }
+  ScratchDirectory lamps;
+  StartedPlugin plugin;
+  ASSERT_NE(plugin.node, nullptr);
+  plugin.node->setFilename(kFilename, lamps.write("large.ies", largeIes()));
+  const std::int64_t before = bytesHeldByThisThread();
+  ASSERT_EQ(plugin.node->initRender(), 0);
+  const std::int64_t kept = bytesHeldByThisThread() - before;
+  plugin.node->freeRender();
+  const std::int64_t grid = 181 * 73 * sizeof(Real);
+  EXPECT_GE(kept, grid);
+  EXPECT_LT(kept, grid + grid / 4);
 }

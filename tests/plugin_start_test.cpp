@@ -166,3 +166,37 @@ TEST(PluginStartTest, TheExportRefusesAnUnknownTableAndAStartWithoutOne) {
   EXPECT_EQ(entry(ORVANE_ACTION_INIT_HOST, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(entry(ORVANE_ACTION_END, nullptr, nullptr, nullptr), 1);
 }
+
+TEST(PluginStartTest, ASecondStartIsRefusedUntilTheEnd) {
+  PluginHost host(ORVANE_PLUGIN_FILE);
+  ASSERT_TRUE(host.start());
+  EXPECT_FALSE(host.startPlugin());
+  EXPECT_EQ(host.console(), kBanner);
+  EXPECT_EQ(host.shaderClasses().size(), 1u);
+}
+
+// The resources come from beside the library, which only the host's table names: never from the
+// working folder, whatever lies there.
+TEST(PluginStartTest, ResourcesAreReadOnlyFromBesideTheLibrary) {
+  ScratchDirectory working;
+  working.write("res/strings.txt", builtResource("strings.txt"));
+  working.write("res/description/Xorvane.txt", builtResource("description/Xorvane.txt"));
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(working.path());
+  {
+    SharedLibrary library(ORVANE_PLUGIN_FILE);
+    ASSERT_TRUE(library.loaded()) << library.error();
+    auto entry = reinterpret_cast<OrvaneEntry>(library.symbol("c4d_main"));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry(ORVANE_ACTION_MESSAGE, reinterpret_cast<void*>(intptr_t{1}), nullptr, nullptr),
+              0);
+    PluginHost host(ORVANE_PLUGIN_FILE);
+    for (const char* relative : {"", "."}) {
+      host.pluginDirectory = relative;
+      ASSERT_TRUE(host.initHost());
+      EXPECT_FALSE(host.sendMessage(ORVANE_MSG_INIT_RESOURCES)) << '"' << relative << '"';
+      host.end();
+    }
+  }
+  std::filesystem::current_path(previous);
+}

@@ -3,7 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "diagnostics/debug_helper.h"
+#include "support/deadline.h"
 #include "support/fixture_files.h"
 #include "support/test_host.h"
 
@@ -46,7 +55,7 @@ TEST(ReadIesFileTest, AMissingFileIsFoundNextToTheDocumentOrInItsTexFolder) {
     EXPECT_EQ(readIesFile(data, Filename("/elsewhere/lamps/lamp.ies"), &container, 0), 1) << c.name;
     EXPECT_EQ(data.candela, kLampGrid) << c.name;
     EXPECT_EQ(container.GetFilename(ORVANE_FILENAME), folder.path(c.found)) << c.name;
-    EXPECT_EQ(container.Find(ORVANE_STATUS), nullptr) << c.name;
+    EXPECT_FALSE(container.Contains(ORVANE_STATUS)) << c.name;
   }
 }
 
@@ -60,7 +69,7 @@ TEST(ReadIesFileTest, AnExistingNameIsUsedUnchanged) {
   IesData data;
   EXPECT_EQ(readIesFile(data, given, &container, 0), 1);
   EXPECT_EQ(data.candela, kLampGrid);
-  EXPECT_EQ(container.Find(ORVANE_FILENAME), nullptr);
+  EXPECT_FALSE(container.Contains(ORVANE_FILENAME));
 }
 
 TEST(ReadIesFileTest, NoFileFoundLeavesTheRecordAsItWas) {
@@ -162,3 +171,65 @@ TEST(ReadIesFileTest, WithoutAContainerTheRecordIsTheSame) {
   EXPECT_EQ(readIesFile(data, folder.write("lamp.txt", kLamp), nullptr, 0), 0);
   EXPECT_TRUE(data.candela.empty());
 }
+
+#ifndef _WIN32
+// A name that exists as something other than a file is the user's choice: it is read, fails as a
+// file that cannot be opened and leaves the record empty, and no file of that name is looked for
+// next to the document.
+TEST(ReadIesFileTest, AFolderOrFifoIsReadAsAFileThatCannotBeOpened) {
+  TestHost host;
+  FixtureFolder folder;
+  host.documentPath = (folder.root / "scene").string();
+  std::filesystem::create_directories(folder.root / "folder.ies");
+  ASSERT_EQ(mkfifo(folder.path("pipe.ldt").GetString().CStr(), 0600), 0);
+  struct Case {
+    const char* name;
+    const char* status;
+  };
+  for (const Case& c : {Case{"folder.ies", "IES: TILT not found"},
+                        Case{"pipe.ldt", "EULUMDAT: metadata too short"}}) {
+    folder.write(std::string("scene/") + c.name, kLamp);
+    BaseContainer container;
+    IesData data;
+    ASSERT_EQ(readIesFile(data, folder.write("loaded.ies", kLamp), &container, 0), 1);
+    const Filename name = folder.path(c.name);
+    EXPECT_EQ(readIesFile(data, name, &container, 0), 0) << c.name;
+    EXPECT_EQ(container.GetString(ORVANE_STATUS).Std(), c.status);
+    EXPECT_TRUE(data.candela.empty()) << c.name;
+    EXPECT_FALSE(container.Contains(ORVANE_FILENAME)) << c.name;
+  }
+}
+
+// The name is opened once and what was opened is read: a name that turns into a FIFO between the
+// check and the read never blocks, and no read leaves a file open.
+TEST(ReadIesFileTest, ANameSwappedForAFifoNeverBlocksTheRead) {
+  TestHost host;
+  FixtureFolder folder;
+  const Filename name = folder.write("lamp.ies", kLamp);
+  const std::string path = name.GetString().Std();
+  const std::string parkedFile = folder.path("parked.ies").GetString().Std();
+  const std::string parkedFifo = folder.path("fifo.ies").GetString().Std();
+  ASSERT_EQ(mkfifo(parkedFifo.c_str(), 0600), 0);
+  const int handles = openHandleCount();
+  std::atomic<bool> done{false};
+  std::thread swapper([&] {
+    while (!done) {
+      std::rename(path.c_str(), parkedFile.c_str());
+      std::rename(parkedFifo.c_str(), path.c_str());
+      std::rename(path.c_str(), parkedFifo.c_str());
+      std::rename(parkedFile.c_str(), path.c_str());
+    }
+  });
+  {
+    const Deadline deadline(std::chrono::seconds(60), "a read of a name swapped for a FIFO");
+    for (int read = 0; read < 2000; ++read) {
+      IesData data;
+      const Int32 result = readIesFile(data, name, nullptr, 0);
+      EXPECT_EQ(result != 0, data.candela == kLampGrid);
+    }
+  }
+  done = true;
+  swapper.join();
+  EXPECT_EQ(openHandleCount(), handles);
+}
+#endif

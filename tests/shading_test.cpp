@@ -18,12 +18,11 @@ double tolerance(double expected) {
   return 64 * std::numeric_limits<Real>::epsilon() * std::max(1.0, std::abs(expected));
 }
 
-// A loaded IES record of rows x columns values, full circle and full vertical range; value (i, j)
-// is valueAt(i, j).
+// A grid of rows x columns values, full circle and full vertical range; value (i, j) is
+// valueAt(i, j).
 template <typename ValueAt>
-IesData grid(Int32 rows, Int32 columns, ValueAt valueAt) {
-  IesData data;
-  data.fileFormat = kIesFormat;
+RenderGrid grid(Int32 rows, Int32 columns, ValueAt valueAt) {
+  RenderGrid data;
   data.verticalCount = columns;
   data.horizontalCount = rows;
   for (Int32 i = 0; i < rows; ++i) {
@@ -35,17 +34,17 @@ IesData grid(Int32 rows, Int32 columns, ValueAt valueAt) {
 }
 
 // Element k holds k.
-IesData elementNumbers(Int32 rows, Int32 columns) {
+RenderGrid elementNumbers(Int32 rows, Int32 columns) {
   return grid(rows, columns, [columns](Int32 i, Int32 j) { return i * columns + j; });
 }
 
-IesData withKinds(IesData data, Int32 horizontalSymmetry, Int32 verticalRange) {
+RenderGrid withKinds(RenderGrid data, Int32 horizontalSymmetry, Int32 verticalRange) {
   data.horizontalSymmetry = horizontalSymmetry;
   data.verticalRange = verticalRange;
   return data;
 }
 
-Real shadeAt(const IesData& data, Real u, Real v) {
+Real shadeAt(const RenderGrid& data, Real u, Real v) {
   Vector position{u, v, 0};
   return shadeSample(data, position);
 }
@@ -55,12 +54,12 @@ Real shadeAt(const IesData& data, Real u, Real v) {
 TEST(ShadeSampleTest, InterpolatesBicubicallyWithTheEdgeRules) {
   struct Case {
     const char* name;
-    IesData data;
+    RenderGrid data;
     Real u;
     Real v;
     double expected;
   };
-  IesData overshoot = grid(5, 5, [](Int32 i, Int32 j) { return i == 1 && j == 2 ? 1 : 0; });
+  RenderGrid overshoot = grid(5, 5, [](Int32 i, Int32 j) { return i == 1 && j == 2 ? 1 : 0; });
   const Case cases[] = {
       {"inner cell reproduces a cubic", elementNumbers(5, 5), 0.4, 0.45, 10.2},
       {"row before missing", elementNumbers(4, 4), 0.3, 0.6, 4.734264},
@@ -78,7 +77,7 @@ TEST(ShadeSampleTest, InterpolatesBicubicallyWithTheEdgeRules) {
 }
 
 TEST(ShadeSampleTest, AGridPointAtTheCellsFirstCornerIsReadExactly) {
-  const IesData data = elementNumbers(5, 5);
+  const RenderGrid data = elementNumbers(5, 5);
   EXPECT_EQ(shadeAt(data, 0, 1), 0);
   EXPECT_EQ(shadeAt(data, 0.25, 0.5), 7);  // row 1, column 2
   EXPECT_EQ(shadeAt(data, 0.75, 0.75), 16);
@@ -152,7 +151,7 @@ TEST(ShadeSampleTest, FoldsUIntoTheCoveredPartOfTheCircle) {
       {9, 1, 1, 4},
   };
   for (const Case& c : cases) {
-    const IesData data =
+    const RenderGrid data =
         withKinds(grid(5, 3, [](Int32 i, Int32) { return i + 1; }), c.symmetry, kFullRange);
     Vector position{c.u, 0.25, 0};
     const Real value = shadeSample(data, position);
@@ -178,7 +177,7 @@ TEST(ShadeSampleTest, MapsVIntoTheCoveredVerticalRange) {
       {kUpperHalfOnly, 0.25, 0.75, 0},
   };
   for (const Case& c : cases) {
-    const IesData data =
+    const RenderGrid data =
         withKinds(grid(3, 5, [](Int32, Int32 j) { return j + 1; }), kHalfCircle0To180, c.range);
     Vector position{0.75, c.v, 0};
     const Real value = shadeSample(data, position);
@@ -201,7 +200,7 @@ TEST(ShadeSampleTest, ClampsTheCoordinates) {
       {0.4, 1.4, 0.4, 1},
       {1.7, -2, 1, 0},
   };
-  const IesData data = elementNumbers(4, 4);
+  const RenderGrid data = elementNumbers(4, 4);
   for (const Case& c : cases) {
     Vector position{c.u, c.v, 0};
     const Real value = shadeSample(data, position);
@@ -221,7 +220,7 @@ TEST(ShadeSampleTest, NaNAndInfiniteCoordinatesShadeBlack) {
   const Case cases[] = {{kNaN, 0.5},       {0.5, kNaN},      {kNaN, kNaN},
                         {kNaN, kInfinity}, {kInfinity, 0.3}, {-kInfinity, kInfinity},
                         {0.2, -kInfinity}};
-  const IesData data = grid(3, 3, [](Int32, Int32) { return 1; });
+  const RenderGrid data = grid(3, 3, [](Int32, Int32) { return 1; });
   for (const Case& c : cases) {
     Vector position{c.u, c.v, 0};
     EXPECT_EQ(shadeSample(data, position), 0) << c.u << ", " << c.v;
@@ -230,33 +229,32 @@ TEST(ShadeSampleTest, NaNAndInfiniteCoordinatesShadeBlack) {
   }
 }
 
-TEST(ShadeSampleTest, UnusableRecordsShadeBlack) {
+TEST(ShadeSampleTest, UnusableGridsShadeBlack) {
   struct Case {
     const char* name;
-    void (*spoil)(IesData&);
+    void (*spoil)(RenderGrid&);
   };
   const Case cases[] = {
-      {"empty grid", [](IesData& d) { d.candela.clear(); }},
+      {"empty grid", [](RenderGrid& d) { d.candela.clear(); }},
       {"one vertical angle",
-       [](IesData& d) {
+       [](RenderGrid& d) {
          d.verticalCount = 1;
          d.horizontalCount = 9;
        }},
       {"one horizontal angle",
-       [](IesData& d) {
+       [](RenderGrid& d) {
          d.horizontalCount = 1;
          d.verticalCount = 9;
        }},
-      {"no format", [](IesData& d) { d.fileFormat = kNoFormat; }},
-      {"fewer values than the counts say", [](IesData& d) { d.candela.pop_back(); }},
+      {"fewer values than the counts say", [](RenderGrid& d) { d.candela.pop_back(); }},
       {"negative counts",
-       [](IesData& d) {
+       [](RenderGrid& d) {
          d.verticalCount = -3;
          d.horizontalCount = -3;
        }},
   };
   for (const Case& c : cases) {
-    IesData data =
+    RenderGrid data =
         withKinds(grid(3, 3, [](Int32, Int32) { return 1; }), kFullCircle, kUpperHalfOnly);
     c.spoil(data);
     EXPECT_FALSE(showsTopHemisphereOnly(data)) << c.name;
@@ -270,8 +268,32 @@ TEST(ShadeSampleTest, UnusableRecordsShadeBlack) {
   }
 }
 
-TEST(ShowsTopHemisphereOnlyTest, OnlyForAUsableUpperHalfRecord) {
-  const IesData data = grid(3, 3, [](Int32, Int32) { return 1; });
+// A render grid takes over a record's grid, counts and kinds, and none of its texts; a record that
+// holds no file gives no grid.
+TEST(RenderGridTest, TakesTheGridOfARecordThatHoldsAFile) {
+  IesData record;
+  record.fileFormat = kEulumdatFormat;
+  record.horizontalSymmetry = kQuadrant0To90;
+  record.verticalRange = kLowerHalf;
+  record.verticalCount = 2;
+  record.horizontalCount = 3;
+  record.infoLabels = {"Name"};
+  record.infoValues = {"Lamp"};
+  record.candela = {1, 2, 3, 4, 5, 6};
+  IesData noFormat = record;
+  noFormat.fileFormat = kNoFormat;
+
+  const RenderGrid made(std::move(record));
+  EXPECT_EQ(made.horizontalSymmetry, kQuadrant0To90);
+  EXPECT_EQ(made.verticalRange, kLowerHalf);
+  EXPECT_EQ(made.verticalCount, 2);
+  EXPECT_EQ(made.horizontalCount, 3);
+  EXPECT_EQ(made.candela, (std::vector<Real>{1, 2, 3, 4, 5, 6}));
+  EXPECT_TRUE(RenderGrid(std::move(noFormat)).candela.empty());
+}
+
+TEST(ShowsTopHemisphereOnlyTest, OnlyForAUsableUpperHalfGrid) {
+  const RenderGrid data = grid(3, 3, [](Int32, Int32) { return 1; });
   EXPECT_TRUE(showsTopHemisphereOnly(withKinds(data, kFullCircle, kUpperHalfOnly)));
   EXPECT_FALSE(showsTopHemisphereOnly(withKinds(data, kFullCircle, kFullRange)));
   EXPECT_FALSE(showsTopHemisphereOnly(withKinds(data, kFullCircle, kLowerHalf)));
@@ -287,8 +309,9 @@ TEST(ShadeSampleTest, AHalfCircleShadesLikeItsWholeCircleTwin) {
   const auto valueAt = [](Int32 i, Int32 j) {
     return 0.5 + 0.3 * std::cos(i * 0.5) * std::sin(j * 0.4 + 0.2) + 0.02 * i * j;
   };
-  const IesData half = withKinds(grid(halfRows, columns, valueAt), kHalfCircle0To180, kFullRange);
-  const IesData whole = grid(2 * halfRows - 1, columns, [&](Int32 i, Int32 j) {
+  const RenderGrid half =
+      withKinds(grid(halfRows, columns, valueAt), kHalfCircle0To180, kFullRange);
+  const RenderGrid whole = grid(2 * halfRows - 1, columns, [&](Int32 i, Int32 j) {
     return valueAt(i < halfRows ? i : 2 * (halfRows - 1) - i, j);
   });
 

@@ -1,5 +1,7 @@
 #include "files/read_ies_file.h"
 
+#include <new>
+
 #include "diagnostics/debug_helper.h"
 #include "files/finish_grid.h"
 #include "files/format_reader.h"
@@ -28,36 +30,64 @@ bool findNextToDocument(Filename& fileName) {
   return false;
 }
 
-}  // namespace
+using FormatReader = Int32 (*)(const String&, IesData&, RawGrid&, const ReadReport&);
 
-Int32 readIesFile(IesData& data, Filename fileName, BaseContainer* container, Int32 consoleSwitch) {
-  if (!GeFExist(fileName)) {
-    if (!findNextToDocument(fileName)) {
-      return debugHelper("IES: no filename given", container, 0, Filename());
-    }
-    if (container != nullptr) {
-      container->SetFilename(ORVANE_FILENAME, fileName);
-    }
-  }
-  data.reset();
-
-  Int32 (*readText)(const String&, IesData&, RawGrid&, const ReadReport&) = nullptr;
-  if (fileName.CheckSuffix("ies")) {
-    data.fileFormat = kIesFormat;
-    readText = readIesText;
-  } else if (fileName.CheckSuffix("ldt")) {
-    data.fileFormat = kEulumdatFormat;
-    readText = readEulumdatText;
-  } else {
-    return debugHelper("IES: wrong file extension (not .ies or .ldt)", container, 0, Filename());
-  }
-
+Int32 readText(FormatReader reader, IesData& data, const ReadReport& report) {
   String text;
-  getFileContent(fileName, text);
-  const ReadReport report{container, consoleSwitch, fileName};
+  getFileContent(report.fileName, text);
   RawGrid grid;
-  if (!readText(text, data, grid, report)) {
+  if (!reader(text, data, grid, report)) {
     return 0;
   }
   return finishGrid(data, grid, report);
+}
+
+}  // namespace
+
+bool resolveFileName(Filename& fileName, BaseContainer* container) {
+  // A name that exists as something other than a file (a folder, a FIFO) is read, and fails as a
+  // file that cannot be opened: it is the user's choice, not a name to look for elsewhere.
+  if (GeFExistAny(fileName)) {
+    return true;
+  }
+  if (!findNextToDocument(fileName)) {
+    debugHelper("IES: no filename given", container, 0, Filename());
+    return false;
+  }
+  if (container != nullptr) {
+    container->SetFilename(ORVANE_FILENAME, fileName);
+  }
+  return true;
+}
+
+Int32 readLuminaireFile(IesData& data, const Filename& fileName, BaseContainer* container,
+                        Int32 consoleSwitch) {
+  data.reset();
+  FormatReader reader = nullptr;
+  if (fileName.CheckSuffix("ies")) {
+    data.fileFormat = kIesFormat;
+    reader = readIesText;
+  } else if (fileName.CheckSuffix("ldt")) {
+    data.fileFormat = kEulumdatFormat;
+    reader = readEulumdatText;
+  } else {
+    return debugHelper("IES: wrong file extension (not .ies or .ldt)", container, 0, Filename());
+  }
+  try {
+    return readText(reader, data, ReadReport{container, consoleSwitch, fileName});
+  } catch (const std::bad_alloc&) {
+    // The read's memory is released by now, so that the text finds room.
+    const bool eulumdat = data.fileFormat == kEulumdatFormat;
+    data = IesData();
+    return debugHelper(eulumdat ? "EULUMDAT: not enough memory to read the file"
+                                : "IES: not enough memory to read the file",
+                       container, consoleSwitch, fileName);
+  }
+}
+
+Int32 readIesFile(IesData& data, Filename fileName, BaseContainer* container, Int32 consoleSwitch) {
+  if (!resolveFileName(fileName, container)) {
+    return 0;
+  }
+  return readLuminaireFile(data, fileName, container, consoleSwitch);
 }

@@ -9,8 +9,8 @@
 
 void getFileContent(Filename fileName, String& text) {
   text = String();
-  BaseFile* file = BaseFile::Alloc();
-  if (file == nullptr) {
+  const AutoAlloc<BaseFile> file;  // closed on every way out, also when memory runs out
+  if (!file) {
     return;
   }
   if (file->Open(fileName, FILEOPEN_READ, FILEDIALOG_NONE, BYTEORDER_MOTOROLA, 0x43344443,
@@ -23,7 +23,6 @@ void getFileContent(Filename fileName, String& text) {
       text = String(std::move(bytes));
     }
   }
-  BaseFile::Free(file);
 }
 
 String strReplace(String text, String search, String replacement) {

@@ -29,7 +29,7 @@ Bool OrvaneData::Message(GeListNode* node, Int32 type, void* data) {
       break;
     case MSG_DESCRIPTION_COMMAND:
       if (isButton(data, ORVANE_MULTICHECK)) {
-        checkDirectory(container);
+        checkDirectory();
       }
       break;
     case MSG_UPDATE:
@@ -37,7 +37,7 @@ Bool OrvaneData::Message(GeListNode* node, Int32 type, void* data) {
       EventAdd(0);
       break;
     case MSG_GETALLASSETS:
-      AssetData::Add(data, fileName(container), node);
+      AssetData::Add(data, container->GetFilename(ORVANE_FILENAME), node);
       break;
     default:
       break;
@@ -45,44 +45,54 @@ Bool OrvaneData::Message(GeListNode* node, Int32 type, void* data) {
   return true;
 }
 
-// Read under the lock: InitRender may be writing a resolved name back on a render thread.
-Filename OrvaneData::fileName(BaseContainer* container) {
-  const std::lock_guard lock(writing);
-  return container->GetFilename(ORVANE_FILENAME);
-}
-
-// The existence test comes first: a name that does not exist as entered is not looked for next
-// to the document, and the record then keeps what it held.
+// Only the name as entered is read: a name that does not exist is not looked for next to the
+// document. The panel shows what this read found; the renders read the file themselves.
 void OrvaneData::chooseFile(BaseContainer* container) {
-  const std::lock_guard lock(writing);
   const Filename name = container->GetFilename(ORVANE_FILENAME);
-  const bool loaded = GeFExist(name) && readIesFile(iesData, name, container) != 0;
-  displayIesInfos(loaded ? &iesData : nullptr, container);
+  IesData record;
+  const bool loaded =
+      GeFExist(name) && readLuminaireFile(record, name, container, multicheckMode) != 0;
+  displayIesInfos(loaded ? &record : nullptr, container);
 }
 
-void OrvaneData::checkDirectory(BaseContainer* container) {
-  // The dialog runs before the lock is taken: a host may deliver messages while it is open.
+void OrvaneData::checkDirectory() {
+#ifdef _WIN32
+  const String title;  // the hosts of the Windows builds show the dialog without one
+#else
+  const String title("select");
+#endif
   Filename directory;
-  if (!directory.FileSelect(FILESELECTTYPE_ANYTHING, FILESELECT_DIRECTORY, String("select"))) {
+  if (!directory.FileSelect(FILESELECTTYPE_ANYTHING, FILESELECT_DIRECTORY, title)) {
     return;  // cancelled: nothing to check, nothing printed
   }
-  BrowseFiles* browse = BrowseFiles::Alloc();
-  if (browse == nullptr) {
+  const AutoAlloc<BrowseFiles> browse;
+  if (!browse) {
     return;
   }
-  const std::lock_guard lock(writing);
-  browse->Init(directory, 0);
   multicheckMode = 1;
   GePrint(String("--- starting multicheck ---"));
+  if (!browse->Init(directory, 0)) {
+    GePrint(directory.GetString() + String(" - cannot list this folder"));
+  }
   Int32 checked = 0;
   while (browse->GetNext()) {
-    // The full path, so that the reader finds the file and its console lines name it.
     const Filename file = directory + browse->GetFilename();
     if (file.CheckSuffix(String("ldt")) || file.CheckSuffix(String("ies"))) {
-      readIesFile(iesData, file, container);
+      checkFile(file);
       ++checked;
     }
   }
-  BrowseFiles::Free(browse);
   GePrint(String("--- done checking ") + String::IntToString(checked) + String(" files ---"));
+}
+
+// Reads a listed entry by its full path, and only when it is a regular file (or a link to one):
+// never a file of the same name found elsewhere. The batch writes none of the node's parameters;
+// every entry that fails has its line on the console.
+void OrvaneData::checkFile(const Filename& file) {
+  if (!GeFExist(file)) {
+    debugHelper("not a regular file", nullptr, multicheckMode, file);
+    return;
+  }
+  IesData record;
+  readLuminaireFile(record, file, nullptr, multicheckMode);
 }

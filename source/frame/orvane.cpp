@@ -3,7 +3,6 @@
 
 #include <new>
 
-#include "files/read_ies_file.h"
 #include "shading/shade.h"
 
 ShaderData* OrvaneData::Alloc() {
@@ -21,25 +20,35 @@ Int32 OrvaneData::GetRenderInfo(BaseShader* /*shader*/) {
   return SHADERINFO_TRANSFORM;
 }
 
+// Reads the node's file anew for every render. Whatever happens, the host hears success: a
+// failure shows as its text in the status field and as a black render.
 Int32 OrvaneData::InitRender(BaseShader* shader, const InitRenderStruct& /*info*/) {
-  const std::lock_guard lock(writing);
+  const std::uint64_t ticket = renderGrids.beginRender();  // counted in even if what follows fails
   BaseContainer* container = shader->GetDataInstance();
-  readIesFile(iesData, container->GetFilename(ORVANE_FILENAME), container);
-  renderData = iesData;
+  try {
+    Filename name = container->GetFilename(ORVANE_FILENAME);
+    // A name found nowhere leaves the render shading the grid that the node's renders left.
+    if (resolveFileName(name, container)) {
+      IesData record;
+      readLuminaireFile(record, name, container, multicheckMode);
+      renderGrids.publish(ticket, RenderGrid(std::move(record)));
+    }
+  } catch (const std::bad_alloc&) {
+    renderGrids.publish(ticket, RenderGrid());
+    debugHelper("IES: not enough memory to read the file", container, multicheckMode, Filename());
+  }
   // Said once per render here rather than by every sample: render threads write nothing shared.
-  if (showsTopHemisphereOnly(renderData)) {
+  if (showsTopHemisphereOnly(renderGrids.current())) {
     debugHelper("IES: top hemisphere values found only", container, 0, Filename());
   }
   return 0;
 }
 
-void OrvaneData::FreeRender(BaseShader* /*shader*/) {}
-
-Vector OrvaneData::Output(BaseShader* /*shader*/, ChannelData* sample) {
-  const Real grey = shadeSample(renderData, sample->p);
-  return Vector{grey, grey, grey};
+void OrvaneData::FreeRender(BaseShader* /*shader*/) {
+  renderGrids.endRender();
 }
 
-Int32 OrvaneData::readIesFile(IesData& data, Filename fileName, BaseContainer* container) {
-  return ::readIesFile(data, fileName, container, multicheckMode);
+Vector OrvaneData::Output(BaseShader* /*shader*/, ChannelData* sample) {
+  const Real grey = shadeSample(renderGrids.current(), sample->p);
+  return Vector{grey, grey, grey};
 }

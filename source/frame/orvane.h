@@ -1,20 +1,20 @@
 // The shader node: one for every instance of the shader in a scene.
 //
-// Renders and messages: the host renders a node one render at a time, InitRender, then Output
-// for every sample on any number of render threads, then FreeRender. InitRender reads the file
-// anew into iesData and copies the record into renderData, which only the next InitRender
-// replaces; Output reads renderData alone and takes no lock. The messages (file choice, batch
-// check) write iesData, multicheckMode and the parameter container, never renderData, so a
-// message that arrives while the node renders changes nothing that the render's samples read.
-// InitRender and the messages that write may come from different threads (a render thread, the
-// main thread): they serialise on `writing`.
+// Renders: each InitRender reads the node's file into a record of its own, publishes the record's
+// grid as an immutable RenderGrid and drops the record's texts; Output shades from the grid
+// published last, which a newer render may replace while an older one still samples (see
+// RenderGrids). Messages: a file choice reads into a record of its own for the panel, and the
+// batch check reads each listed file into a record of its own; neither touches the render grids.
+// Nothing here holds a lock while it calls the host, so a host callback may call back into the
+// node, and renders and messages may come from any thread at once.
 #pragma once
 
-#include <mutex>
+#include <atomic>
 
 #include "diagnostics/debug_helper.h"
 #include "files/ies_data.h"
 #include "files/read_ies_file.h"
+#include "frame/render_grids.h"
 #include "host/shader_data.h"
 
 // Description ids of the node's parameters besides ORVANE_FILENAME (1000, the loading entry's)
@@ -29,7 +29,7 @@ constexpr Int32 kInfoRowCount = 15;
 
 class OrvaneData : public ShaderData {
  public:
-  // A new node with an empty record; null when memory ran out.
+  // A new node that shades black until its first render; null when memory ran out.
   static ShaderData* Alloc();
   ~OrvaneData() override;
 
@@ -40,19 +40,17 @@ class OrvaneData : public ShaderData {
   void FreeRender(BaseShader* shader) override;
   Vector Output(BaseShader* shader, ChannelData* sample) override;
 
-  // Loads fileName into data; its parse errors reach the console while multicheckMode is set.
-  Int32 readIesFile(IesData& data, Filename fileName, BaseContainer* container);
   // Shows the record's first rows in the panel and empties the status field; without a record,
   // empties the rows and shows "Invalid IES file".
   static void displayIesInfos(IesData* data, BaseContainer* container);
 
  private:
-  Filename fileName(BaseContainer* container);
   void chooseFile(BaseContainer* container);
-  void checkDirectory(BaseContainer* container);
+  void checkDirectory();
+  void checkFile(const Filename& file);
 
-  IesData iesData;
-  Int32 multicheckMode = 0;
-  IesData renderData;  // what the samples of the current render read
-  std::mutex writing;
+  // Set by the first batch check and never cleared: from then on the node's reader errors also
+  // reach the console. Read by renders on other threads.
+  std::atomic<Int32> multicheckMode{0};
+  RenderGrids renderGrids;
 };

@@ -1,11 +1,18 @@
 #include "host/base_container.h"
 
-String BaseContainer::GetString(Int32 id) const {
-  const String* found = Find(id);
-  return found ? *found : String();
+void BaseContainer::SetString(Int32 id, const String& text) {
+  String copy = text;  // allocated before the lock: others wait for the swap alone
+  const std::lock_guard lock(mutex_);
+  std::swap(values_[id], copy);
 }
 
-const String* BaseContainer::Find(Int32 id) const {
+String BaseContainer::GetString(Int32 id) const {
+  const std::lock_guard lock(mutex_);
   const auto found = values_.find(id);
-  return found == values_.end() ? nullptr : &found->second;
+  return found == values_.end() ? String() : found->second;
+}
+
+bool BaseContainer::Contains(Int32 id) const {
+  const std::lock_guard lock(mutex_);
+  return values_.contains(id);
 }

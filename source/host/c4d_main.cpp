@@ -13,6 +13,13 @@
 #define ORVANE_EXPORT __attribute__((visibility("default")))
 #endif
 
+namespace {
+
+// Started, and not yet ended: a second start would register the shader and greet a second time.
+bool started = false;
+
+}  // namespace
+
 extern "C" ORVANE_EXPORT int32_t c4d_main(int32_t action, void* p1, void* p2, void* /*p3*/) {
   // No C++ exception may reach the host.
   try {
@@ -23,7 +30,11 @@ extern "C" ORVANE_EXPORT int32_t c4d_main(int32_t action, void* p1, void* p2, vo
         return table != nullptr && hostTable() == nullptr && setHostTable(table) ? 1 : 0;
       }
       case ORVANE_ACTION_START:
-        return hostTable() != nullptr && PluginStart() ? 1 : 0;
+        if (started || hostTable() == nullptr) {
+          return 0;
+        }
+        started = PluginStart();
+        return started ? 1 : 0;
       case ORVANE_ACTION_MESSAGE:
         return PluginMessage(static_cast<Int32>(reinterpret_cast<intptr_t>(p1)), p2) ? 1 : 0;
       case ORVANE_ACTION_END:
@@ -31,6 +42,7 @@ extern "C" ORVANE_EXPORT int32_t c4d_main(int32_t action, void* p1, void* p2, vo
         releaseShaderPlugins();
         releaseResources();
         setHostTable(nullptr);
+        started = false;
         return 1;
       default:
         return 0;

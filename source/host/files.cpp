@@ -1,10 +1,33 @@
 #include "host/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <new>
 
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef _WIN32
+constexpr int kReadFlags = O_RDONLY | O_BINARY;
+#else
+// A FIFO opened without O_NONBLOCK waits for a writer, perhaps for ever.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+#endif
+// What one read call may ask for on every platform.
+constexpr Int64 kLargestRead = 1 << 30;
+
+}  // namespace
 
 bool GeFExist(const Filename& name, bool isDirectory) {
   if (name.IsEmpty()) {
@@ -18,6 +41,11 @@ bool GeFExist(const Filename& name, bool isDirectory) {
   return isDirectory ? fs::is_directory(status) : fs::is_regular_file(status);
 }
 
+bool GeFExistAny(const Filename& name) {
+  std::error_code error;
+  return !name.IsEmpty() && fs::exists(fs::path(name.GetString().Std()), error);
+}
+
 BaseFile* BaseFile::Alloc() {
   return new (std::nothrow) BaseFile;
 }
@@ -27,31 +55,47 @@ void BaseFile::Free(BaseFile*& file) {
   file = nullptr;
 }
 
-bool BaseFile::Open(const Filename& name, Int32 mode, Int32, Int32, Int32, Int32) {
-  file_.reset();
+BaseFile::~BaseFile() {
+  close();
+}
+
+void BaseFile::close() {
+  if (handle_ >= 0) {
+    ::close(handle_);
+  }
+  handle_ = -1;
   length_ = -1;
-  if (mode != FILEOPEN_READ || !GeFExist(name)) {
+}
+
+bool BaseFile::Open(const Filename& name, Int32 mode, Int32, Int32, Int32, Int32) {
+  close();
+  if (mode != FILEOPEN_READ || name.IsEmpty()) {
     return false;
   }
-  file_.reset(std::fopen(name.GetString().CStr(), "rb"));
-  if (!file_ || std::fseek(file_.get(), 0, SEEK_END) != 0) {
-    file_.reset();
+  handle_ = ::open(name.GetString().CStr(), kReadFlags);
+  struct stat status;
+  if (handle_ < 0 || ::fstat(handle_, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close();
     return false;
   }
-  const long length = std::ftell(file_.get());
-  if (length < 0 || std::fseek(file_.get(), 0, SEEK_SET) != 0) {
-    file_.reset();
-    return false;
-  }
-  length_ = length;
+  length_ = status.st_size;
   return true;
 }
 
 Int64 BaseFile::ReadBytes(void* buffer, Int64 count) {
-  if (!file_ || count <= 0) {
-    return 0;
+  Int64 done = 0;
+  while (handle_ >= 0 && done < count) {
+    const auto chunk = static_cast<unsigned>(std::min<Int64>(count - done, kLargestRead));
+    const auto got = ::read(handle_, static_cast<char*>(buffer) + done, chunk);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      break;
+    }
+    done += got;
   }
-  return static_cast<Int64>(std::fread(buffer, 1, static_cast<std::size_t>(count), file_.get()));
+  return done;
 }
 
 BrowseFiles* BrowseFiles::Alloc() {
@@ -63,19 +107,24 @@ void BrowseFiles::Free(BrowseFiles*& browse) {
   browse = nullptr;
 }
 
-void BrowseFiles::Init(const Filename& directory, Int32) {
+bool BrowseFiles::Init(const Filename& directory, Int32) {
   names_.clear();
   next_ = 0;
   if (directory.IsEmpty()) {
-    return;
+    return false;
   }
   std::error_code error;
   for (fs::directory_iterator it(fs::path(directory.GetString().Std()), error), end;
        !error && it != end; it.increment(error)) {
     names_.emplace_back(it->path().filename().string());
   }
+  if (error) {
+    names_.clear();
+    return false;
+  }
   std::sort(names_.begin(), names_.end(),
             [](const String& a, const String& b) { return a.Std() < b.Std(); });
+  return true;
 }
 
 bool BrowseFiles::GetNext() {

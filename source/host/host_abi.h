@@ -22,7 +22,7 @@
 extern "C" {
 #endif
 
-#define ORVANE_ABI_VERSION 1
+#define ORVANE_ABI_VERSION 2
 
 /* The actions of c4d_main(action, p1, p2, p3). */
 enum {
@@ -89,11 +89,13 @@ typedef struct OrvaneShaderClass {
   const char* name;        /* display name */
   const char* description; /* description resource name */
 
-  /* A render of a node is initRender, then output for every sample, then freeRender; one
-   * render at a time per node. output may run on any number of threads at once. initRender and
-   * message may come from different threads, also while a render runs: the node serialises
-   * them, and a message never changes what the running render's output reads. setParameter
-   * and getParameter must not overlap initRender or message. */
+  /* A render of a node is initRender, then output for every sample, then freeRender; output
+   * may run on any number of threads at once. Renders of one node may overlap, each from its own
+   * initRender to its own freeRender, and messages, renders and parameter calls may come from
+   * any thread at any time, also from inside a call that the plug-in made to the host (a console
+   * line, an event, the dialog). Each sample shades what the initRender of its own render, or of
+   * a newer render of the node, read; a message never changes it. A render's freeRender comes after
+   * its output calls have returned, and free after every other call on the node. */
 
   /* A new node of this class; null when memory ran out. */
   OrvaneNode* (*alloc)(const struct OrvaneShaderClass* shaderClass);
@@ -105,10 +107,11 @@ typedef struct OrvaneShaderClass {
   void (*freeRender)(OrvaneNode* node);
   void (*output)(OrvaneNode* node, OrvaneSample* sample, double rgb[3]);
 
-  /* The node's parameter container. The text returned by getParameter stays valid until that
-   * parameter is next written or the node is freed; an unset parameter reads as "". */
+  /* The node's parameter container. getParameter copies the text of parameter id into buffer,
+   * cut to size - 1 characters and zero-terminated (nothing when size is 0), and returns the
+   * text's whole length; an unset parameter reads as "". */
   void (*setParameter)(OrvaneNode* node, int32_t id, int32_t kind, const char* text);
-  const char* (*getParameter)(OrvaneNode* node, int32_t id);
+  int32_t (*getParameter)(OrvaneNode* node, int32_t id, char* buffer, int32_t size);
 
   /* The parameters of the class's description, in the description's order. */
   int32_t parameterCount;
@@ -129,7 +132,7 @@ typedef struct OrvaneHostTable {
   /* The active document's directory, "" when there is none. */
   const char* (*documentPath)(void* host);
   /* The directory dialog: the chosen directory, or null when the user cancelled. The text stays
-   * valid until the next call. */
+   * valid until the next call from the same thread. */
   const char* (*selectDirectory)(void* host, const char* title);
   void (*eventAdd)(void* host, int32_t flags);
   /* Lists fileName as an asset of owner in the host's asset list (the data of

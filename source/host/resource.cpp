@@ -140,8 +140,14 @@ bool readDescriptions(const std::filesystem::path& folder,
 }  // namespace
 
 Bool GeResource::Init() {
-  const std::filesystem::path folder =
-      std::filesystem::path(GeGetPluginPath().GetString().Std()) / "res";
+  // Only the host knows where the library lies; without that, or with a relative folder, the
+  // resources would be read from whatever the working folder holds.
+  const std::filesystem::path library(GeGetPluginPath().GetString().Std());
+  if (!library.is_absolute()) {
+    loaded() = Resources();
+    return false;
+  }
+  const std::filesystem::path folder = library / "res";
   Resources resources;
   const bool read = readStringTable(folder / "strings.txt", resources.strings) &&
                     readDescriptions(folder / "description", resources.descriptions);

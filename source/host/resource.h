@@ -15,8 +15,9 @@
 
 class GeResource {
  public:
-  // Loads the resources; false, keeping nothing of them, when the folder or its string table
-  // is missing or a file in it is broken.
+  // Loads the resources from the res/ folder beside the library, which the host's table names;
+  // false, keeping nothing of them, when the host named no absolute folder, when the folder or
+  // its string table is missing or when a file in it is broken.
   Bool Init();
 };
 

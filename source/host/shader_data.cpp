@@ -72,18 +72,20 @@ int32_t initNode(OrvaneNode* node) {
   return guarded<int32_t>(0, [&] { return dataOf(node)->Init(shaderOf(node)) ? 1 : 0; });
 }
 
+// A node answers every message, handled or not.
 int32_t messageNode(OrvaneNode* node, int32_t type, void* data) {
   return guarded<int32_t>(
-      0, [&] { return dataOf(node)->Message(shaderOf(node), type, data) ? 1 : 0; });
+      1, [&] { return dataOf(node)->Message(shaderOf(node), type, data) ? 1 : 0; });
 }
 
 int32_t renderInfo(OrvaneNode* node) {
   return guarded<int32_t>(0, [&] { return dataOf(node)->GetRenderInfo(shaderOf(node)); });
 }
 
+// A render never fails toward the host: what went wrong shows in the node's status field.
 int32_t initRender(OrvaneNode* node) {
   return guarded<int32_t>(
-      -1, [&] { return dataOf(node)->InitRender(shaderOf(node), InitRenderStruct{}); });
+      0, [&] { return dataOf(node)->InitRender(shaderOf(node), InitRenderStruct{}); });
 }
 
 void freeRender(OrvaneNode* node) {
@@ -119,9 +121,19 @@ void setParameter(OrvaneNode* node, int32_t id, int32_t kind, const char* text) 
   });
 }
 
-const char* getParameter(OrvaneNode* node, int32_t id) {
-  const String* text = shaderOf(node)->GetDataInstance()->Find(id);
-  return text ? text->CStr() : "";
+int32_t getParameter(OrvaneNode* node, int32_t id, char* buffer, int32_t size) {
+  if (size > 0) {
+    buffer[0] = '\0';  // what the host reads should the copy fail
+  }
+  return guarded<int32_t>(0, [&] {
+    const String text = shaderOf(node)->GetDataInstance()->GetString(id);
+    if (size > 0) {
+      const std::size_t copied = std::min(text.Std().size(), static_cast<std::size_t>(size - 1));
+      std::copy_n(text.CStr(), copied, buffer);
+      buffer[copied] = '\0';
+    }
+    return text.GetLength();
+  });
 }
 
 }  // namespace

@@ -7,18 +7,17 @@
 
 namespace {
 
-// A record holds a file the shading can read: a grid of at least 2 x 2 values, exactly as many
-// as the counts say (so no neighbour read leaves it), from a known format.
-bool isUsable(const IesData& data) {
-  return !data.candela.empty() && data.verticalCount >= 2 && data.horizontalCount >= 2 &&
-         data.fileFormat != kNoFormat &&
-         data.candela.size() ==
-             static_cast<std::size_t>(Int64{data.verticalCount} * data.horizontalCount);
+// A grid the shading can read: at least 2 x 2 values, exactly as many as the counts say (so no
+// neighbour read leaves it).
+bool isUsable(const RenderGrid& grid) {
+  return !grid.candela.empty() && grid.verticalCount >= 2 && grid.horizontalCount >= 2 &&
+         grid.candela.size() ==
+             static_cast<std::size_t>(Int64{grid.verticalCount} * grid.horizontalCount);
 }
 
 }  // namespace
 
-Real shadeSample(const IesData& data, Vector& position) {
+Real shadeSample(const RenderGrid& grid, Vector& position) {
   // Only finite coordinates name a direction: NaN passes the clamps, and the clamps would pin an
   // infinite coordinate to an edge of the texture.
   const bool finite = std::isfinite(position.x) && std::isfinite(position.y);
@@ -28,19 +27,19 @@ Real shadeSample(const IesData& data, Vector& position) {
   Real y = u;
   position.x = x;
   position.y = y;
-  if (!finite || !isUsable(data)) {
+  if (!finite || !isUsable(grid)) {
     return 0;
   }
 
-  y = foldHorizontal(data.horizontalSymmetry, u);
+  y = foldHorizontal(grid.horizontalSymmetry, u);
   position.y = y;
-  if (data.verticalRange == kLowerHalf) {
+  if (grid.verticalRange == kLowerHalf) {
     if (x >= 0.5) {
       return 0;  // the upper half of the texture: no light
     }
     x = x + x;
     position.x = x;
-  } else if (data.verticalRange == kUpperHalfOnly) {
+  } else if (grid.verticalRange == kUpperHalfOnly) {
     return 0;  // reported once per render, see showsTopHemisphereOnly
   }
   x = clampToUnit(x);
@@ -48,10 +47,10 @@ Real shadeSample(const IesData& data, Vector& position) {
   position.x = x;
   position.y = y;
 
-  const GridCell cell = locateCell(data.verticalCount, data.horizontalCount, x, y);
-  return interpolateCell(data.candela.data(), data.verticalCount, data.horizontalCount, cell);
+  const GridCell cell = locateCell(grid.verticalCount, grid.horizontalCount, x, y);
+  return interpolateCell(grid.candela.data(), grid.verticalCount, grid.horizontalCount, cell);
 }
 
-bool showsTopHemisphereOnly(const IesData& data) {
-  return isUsable(data) && data.verticalRange == kUpperHalfOnly;
+bool showsTopHemisphereOnly(const RenderGrid& grid) {
+  return isUsable(grid) && grid.verticalRange == kUpperHalfOnly;
 }

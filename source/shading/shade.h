@@ -1,26 +1,26 @@
 // From a texture coordinate to a grey value.
 #pragma once
 
-#include "files/ies_data.h"
+#include "shading/render_grid.h"
 
-// The grey value of the sample at position (x = u, y = v): the record's relative intensity in
+// The grey value of the sample at position (x = u, y = v): the grid's relative intensity in
 // that direction, interpolated bicubically and not clamped. u and v are first limited to [0, 1].
 //
 // position then holds the working positions as far as the call got: x the vertical position in
-// the grid's range (1 - v, doubled for a lower-half record) and y the horizontal one (u, folded
+// the grid's range (1 - v, doubled for a lower-half grid) and y the horizontal one (u, folded
 // into the covered part of the circle).
 //
-// Black (0) for an unusable record, for a NaN or infinite coordinate (the position then holds the
-// NaN, or the edge that the clamp gave the infinity), for the upper half of a lower-half record
-// (light the luminaire does not emit) and for a record that covers only the upper hemisphere.
+// Black (0) for an unusable grid, for a NaN or infinite coordinate (the position then holds the
+// NaN, or the edge that the clamp gave the infinity), for the upper half of a lower-half grid
+// (light the luminaire does not emit) and for a grid that covers only the upper hemisphere.
 // The last case writes no text here: the render's preparation reports it once per render
 // (showsTopHemisphereOnly).
 //
-// Reads data only and writes only position: safe on any number of threads at once. Allocates
+// Reads grid only and writes only position: safe on any number of threads at once. Allocates
 // nothing and takes no lock.
-Real shadeSample(const IesData& data, Vector& position);
+Real shadeSample(const RenderGrid& grid, Vector& position);
 
-// True for a usable record that covers only the upper hemisphere, which shades black: the
+// True for a usable grid that covers only the upper hemisphere, which shades black: the
 // render's preparation then writes "IES: top hemisphere values found only" into the status
 // field, once per render on its own thread, instead of every sample doing so.
-bool showsTopHemisphereOnly(const IesData& data);
+bool showsTopHemisphereOnly(const RenderGrid& grid);

@@ -3,6 +3,21 @@
 #include <algorithm>
 #include <filesystem>
 
+namespace {
+
+// Runs a callback's work so that nothing it throws reaches the plug-in, which is C on the other
+// side: a host short of memory loses the line or cancels the dialog, as a real host would.
+template <typename Result, typename Work>
+Result withoutThrowing(Result failure, Work work) noexcept {
+  try {
+    return work();
+  } catch (...) {
+    return failure;
+  }
+}
+
+}  // namespace
+
 PluginHost::PluginHost(const std::string& libraryPath) : library_(libraryPath) {
   if (!library_.loaded()) {
     loadError_ = library_.error();
@@ -27,13 +42,20 @@ void PluginHost::fillTable() {
   table_.version = ORVANE_ABI_VERSION;
   table_.size = sizeof(table_);
   table_.host = this;
+  // The callbacks run outside the host's lock: they may call back into the plug-in, which may
+  // call the host again.
   table_.print = [](void* host, const char* line) {
     PluginHost& h = self(host);
-    const std::lock_guard lock(h.mutex_);
-    h.console_.emplace_back(line);
-    if (h.onConsoleLine) {
-      h.onConsoleLine(h.console_.back());
-    }
+    withoutThrowing(0, [&] {
+      {
+        const std::lock_guard lock(h.mutex_);
+        h.console_.emplace_back(line);
+      }
+      if (h.onConsoleLine) {
+        h.onConsoleLine(line);
+      }
+      return 0;
+    });
   };
   table_.registerShader = [](void* host, const OrvaneShaderClass* shaderClass) -> int32_t {
     PluginHost& h = self(host);
@@ -48,18 +70,34 @@ void PluginHost::fillTable() {
   table_.documentPath = [](void* host) { return self(host).documentPath.c_str(); };
   table_.selectDirectory = [](void* host, const char* title) -> const char* {
     PluginHost& h = self(host);
-    const std::lock_guard lock(h.mutex_);
-    h.dialogTitles_.emplace_back(title != nullptr ? title : "");
-    if (!h.chosenDirectory) {
-      return nullptr;
-    }
-    h.dialogAnswer_ = *h.chosenDirectory;
-    return h.dialogAnswer_.c_str();
+    return withoutThrowing<const char*>(nullptr, [&]() -> const char* {
+      thread_local std::string answer;  // valid until this thread's next dialog
+      {
+        const std::lock_guard lock(h.mutex_);
+        h.dialogTitles_.emplace_back(title != nullptr ? title : "");
+        if (!h.chosenDirectory) {
+          return nullptr;
+        }
+        answer = *h.chosenDirectory;
+      }
+      if (h.whileDialogOpen) {
+        h.whileDialogOpen();
+      }
+      return answer.c_str();
+    });
   };
   table_.eventAdd = [](void* host, int32_t) {
     PluginHost& h = self(host);
-    const std::lock_guard lock(h.mutex_);
-    ++h.eventsAdded_;
+    withoutThrowing(0, [&] {
+      {
+        const std::lock_guard lock(h.mutex_);
+        ++h.eventsAdded_;
+      }
+      if (h.onEventAdded) {
+        h.onEventAdded();
+      }
+      return 0;
+    });
   };
   table_.addAsset = [](void*, void* assetList, const char* fileName, OrvaneNode* owner) {
     static_cast<std::vector<HostAsset>*>(assetList)->push_back({fileName, owner});
@@ -144,7 +182,16 @@ void ShaderNode::setFilename(int32_t id, const std::string& name) {
 }
 
 std::string ShaderNode::parameter(int32_t id) const {
-  return class_.getParameter(node_, id);
+  std::string text(64, '\0');
+  for (;;) {
+    const int32_t length =
+        class_.getParameter(node_, id, text.data(), static_cast<int32_t>(text.size()));
+    if (length < static_cast<int32_t>(text.size())) {
+      text.resize(static_cast<std::size_t>(length));
+      return text;
+    }
+    text.resize(static_cast<std::size_t>(length) + 1);  // written meanwhile: ask again
+  }
 }
 
 bool ShaderNode::message(int32_t type, void* data) {

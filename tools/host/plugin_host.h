@@ -42,8 +42,12 @@ class PluginHost {
   std::string documentPath;     // the active document's directory; none while empty
   std::optional<std::string> chosenDirectory;  // the directory dialog's answer; none: cancelled
   bool acceptRegistrations = true;             // false: every shader registration is refused
-  // Called with every console line as it comes, besides recording it.
+  // Called with every console line as it comes, besides recording it; at every event that the
+  // plug-in posts; and while the directory dialog is open, before it answers. They run on the
+  // plug-in's calling thread, and may call back into the plug-in as a real host's code may.
   std::function<void(const std::string&)> onConsoleLine;
+  std::function<void()> onEventAdded;
+  std::function<void()> whileDialogOpen;
 
   // Starts the plug-in as a host does: installs the host table, sends the resource message and
   // starts it. False at the first step that failed.
@@ -82,7 +86,6 @@ class PluginHost {
   std::vector<std::string> console_;
   int eventsAdded_ = 0;
   std::vector<std::string> dialogTitles_;
-  std::string dialogAnswer_;
 };
 
 // A node of a registered shader class. Free it before its PluginHost ends the plug-in.
