@@ -1,12 +1,18 @@
 // The built orvane command, run as a user runs it: output, exit codes and the files it writes.
+#include <fcntl.h>
 #include <png.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,10 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-CommandResult orvane(std::vector<std::string> arguments, const std::string& input = "",
-                     const fs::path& workingDirectory = {}) {
+CommandResult orvane(std::vector<std::string> arguments, const CommandOptions& options = {}) {
   arguments.insert(arguments.begin(), ORVANE_COMMAND_FILE);
-  return runCommand(arguments, input, workingDirectory);
+  return runCommand(arguments, options);
 }
 
 std::string crlf(const std::vector<std::string>& lines) {
@@ -92,6 +97,70 @@ std::string readText(const fs::path& path) {
   return text.str();
 }
 
+// The command run as an ordinary user: root's writes pass any folder's permissions.
+std::vector<std::string> unprivileged(std::vector<std::string> arguments) {
+  if (geteuid() == 0) {
+    arguments.insert(arguments.begin(),
+                     {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+  return arguments;
+}
+
+// Whatever a test can see of the entries under folder and of target: names, kinds, inodes,
+// permissions and the bytes of regular files.
+std::string snapshot(const fs::path& folder, const fs::path& target) {
+  std::vector<fs::path> paths{target};
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    paths.push_back(entry.path());
+  }
+  std::sort(paths.begin() + 1, paths.end());
+  std::string text;
+  for (const fs::path& path : paths) {
+    struct stat status {};
+    text += path.string();
+    if (lstat(path.c_str(), &status) != 0) {
+      text += " missing\n";
+      continue;
+    }
+    text += " mode " + std::to_string(status.st_mode) + " inode " + std::to_string(status.st_ino);
+    if (S_ISREG(status.st_mode)) {
+      text += " content " + readText(path);
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+// A luminaire file whose reading cannot fit in kMemoryLimit: 1801 x 4801 values, 2 bytes each
+// in the file and at least 4 bytes each once read.
+std::string largeIes() {
+  constexpr int kVertical = 1801;
+  constexpr int kHorizontal = 4801;
+  const auto angles = [](int count, double last) {
+    std::string line;
+    char number[32];
+    for (int i = 0; i < count; ++i) {
+      std::snprintf(number, sizeof number, i == 0 ? "%g" : " %g", i * last / (count - 1));
+      line += number;
+    }
+    return line;
+  };
+  std::string row(2 * kVertical - 1, ' ');
+  for (size_t i = 0; i < row.size(); i += 2) {
+    row[i] = '1';
+  }
+  std::string text = crlf(
+      {"IESNA:LM-63-2002", "[TEST] large", "TILT=NONE",
+       "1 1000 1 " + std::to_string(kVertical) + " " + std::to_string(kHorizontal) + " 1 2 0 0 0",
+       "1 1 10", angles(kVertical, 180), angles(kHorizontal, 360)});
+  text.reserve(text.size() + kHorizontal * (row.size() + 2));
+  for (int plane = 0; plane < kHorizontal; ++plane) {
+    text += row + "\r\n";
+  }
+  return text;
+}
+constexpr const char* kMemoryLimit = "--as=33554432";  // 32 MiB
+
 TEST(OrvaneCommandTest, ArgumentsAndUsage) {
   struct Case {
     std::vector<std::string> arguments;
@@ -138,13 +207,31 @@ TEST(OrvaneCommandTest, ArgumentsAndUsage) {
   }
 }
 
-TEST(OrvaneCommandTest, APluginThatDoesNotLoadIsAnError) {
+// A name without a slash is a file in the current folder, never one that the system's loader
+// finds in its own folders.
+TEST(OrvaneCommandTest, ThePluginIsLoadedFromThePathGiven) {
   TemporaryDirectory folder;
   const fs::path lamp = folder.write("ramp.ies", kRampIes);
-  const CommandResult result =
-      orvane({"--plugin", (folder.path() / "missing.so").string(), "info", lamp.string()});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("cannot load the plug-in"), std::string::npos) << result.err;
+  const fs::path plugin = ORVANE_PLUGIN_FILE;
+  struct Case {
+    std::string plugin;
+    fs::path workingDirectory;
+    int exitCode;
+    std::string errPart;
+  };
+  const Case cases[] = {
+      {plugin.filename().string(), plugin.parent_path(), 0, ""},
+      {plugin.filename().string(), folder.path(), 1, "cannot load the plug-in: ./"},
+      {"libc.so.6", folder.path(), 1, "cannot load the plug-in: ./libc.so.6"},
+      {(folder.path() / "missing.so").string(), folder.path(), 1, "cannot load the plug-in"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plugin + " in " + c.workingDirectory.string());
+    const CommandResult result = orvane({"--plugin", c.plugin, "info", lamp.string()},
+                                        {.workingDirectory = c.workingDirectory});
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_NE(result.err.find(c.errPart), std::string::npos) << result.err;
+  }
 }
 
 TEST(OrvaneCommandTest, InfoPrintsThePanelRows) {
@@ -204,7 +291,7 @@ TEST(OrvaneCommandTest, FilesThatFailGiveTheReadersText) {
     EXPECT_EQ(info.out.substr(info.out.rfind("Status: ")), "Status: Invalid IES file\n");
     EXPECT_EQ(info.err, errorLine);
 
-    const CommandResult sample = orvane({"sample", lamp}, "0.5 0.5\n");
+    const CommandResult sample = orvane({"sample", lamp}, {.input = "0.5 0.5\n"});
     EXPECT_EQ(sample.exitCode, 1);
     EXPECT_EQ(sample.out, "");
     EXPECT_EQ(sample.err, errorLine);
@@ -236,15 +323,17 @@ TEST(OrvaneCommandTest, AMissingFileIsLookedForNextToTheDocumentOnlyByARender) {
   EXPECT_NE(info.err.find((folder.path() / "tex" / "ramp.ies").string()), std::string::npos)
       << info.err;
 
-  const CommandResult sampled = orvane({document, "sample", "ramp.ies"}, "0 1\n");
+  const CommandResult sampled = orvane({document, "sample", "ramp.ies"}, {.input = "0 1\n"});
   EXPECT_EQ(sampled.exitCode, 0) << sampled.err;
   EXPECT_EQ(numbers(sampled.out), std::vector<double>{1});
 
   // Without --document the current folder is the document's.
-  const CommandResult here = orvane({"sample", "ramp.ies"}, "0 1\n", folder.path());
+  const CommandResult here =
+      orvane({"sample", "ramp.ies"}, {.input = "0 1\n", .workingDirectory = folder.path()});
   EXPECT_EQ(here.exitCode, 0) << here.err;
 
-  const CommandResult nowhere = orvane({"sample", "elsewhere.ies"}, "0 1\n", folder.path());
+  const CommandResult nowhere =
+      orvane({"sample", "elsewhere.ies"}, {.input = "0 1\n", .workingDirectory = folder.path()});
   EXPECT_EQ(nowhere.exitCode, 1);
   EXPECT_EQ(nowhere.err, "orvane: elsewhere.ies: IES: no filename given\n");
 }
@@ -253,7 +342,8 @@ TEST(OrvaneCommandTest, SamplePrintsTheGreyValueOfEachLine) {
   TemporaryDirectory folder;
   const std::string lamp = folder.write("ramp.ies", kRampIes).string();
   // On the grid lines the values are the file's: v = 1 is 0 degrees, v = 0 is 180 degrees.
-  const CommandResult result = orvane({"sample", lamp}, "0 1\n0.3 0.5\n\t0.9   0 \r\n-2 7\n");
+  const CommandResult result =
+      orvane({"sample", lamp}, {.input = "0 1\n0.3 0.5\n\t0.9   0 \r\n-2 7\n"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   const std::vector<double> values = numbers(result.out);
   ASSERT_EQ(values.size(), 4u) << result.out;
@@ -266,7 +356,7 @@ TEST(OrvaneCommandTest, SamplePrintsTheGreyValueOfEachLine) {
 TEST(OrvaneCommandTest, SampleValuesHaveSeventeenDigits) {
   TemporaryDirectory folder;
   const std::string lamp = folder.write("asymmetric.ies", kAsymmetricIes).string();
-  const CommandResult result = orvane({"sample", lamp}, "0.123 0.456\n");
+  const CommandResult result = orvane({"sample", lamp}, {.input = "0.123 0.456\n"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   const double value = std::strtod(result.out.c_str(), nullptr);
   char expected[40];
@@ -279,7 +369,7 @@ TEST(OrvaneCommandTest, SampleReportsEveryBadLineAndGoesOn) {
   TemporaryDirectory folder;
   const std::string lamp = folder.write("ramp.ies", kRampIes).string();
   const CommandResult result =
-      orvane({"sample", lamp}, "0 1\nfoo 1\n0.5 0.5 0.5\n\n0.5\n1 nan\n0x1 0\n0 0\n");
+      orvane({"sample", lamp}, {.input = "0 1\nfoo 1\n0.5 0.5 0.5\n\n0.5\n1 nan\n0x1 0\n0 0\n"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(numbers(result.out).size(), 2u) << result.out;
   for (int line = 2; line <= 7; ++line) {
@@ -297,7 +387,7 @@ TEST(OrvaneCommandTest, AFileOfTheUpperHemisphereAloneLoadsButShadesBlack) {
           .write("uplight.ies", crlf({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 1 2 0 0 0",
                                       "1 1 10", "90 135 180", "0", "10 50 100"}))
           .string();
-  const CommandResult result = orvane({"sample", lamp}, "0 0\n0 1\n");
+  const CommandResult result = orvane({"sample", lamp}, {.input = "0 0\n0 1\n"});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(numbers(result.out), (std::vector<double>{0, 0}));
   EXPECT_EQ(result.err, "orvane: " + lamp + ": IES: top hemisphere values found only\n");
@@ -323,7 +413,7 @@ TEST(OrvaneCommandTest, RenderWritesTheSampledValuesAtThePixelCentres) {
   EXPECT_EQ(picture.bitDepth, 16);
   EXPECT_EQ(picture.colorType, PNG_COLOR_TYPE_GRAY);
 
-  const CommandResult sampled = orvane({"sample", lamp}, pixelCentres(width, height));
+  const CommandResult sampled = orvane({"sample", lamp}, {.input = pixelCentres(width, height)});
   ASSERT_EQ(sampled.exitCode, 0) << sampled.err;
   const std::vector<double> values = numbers(sampled.out);
   ASSERT_EQ(values.size(), picture.grey16.size());
@@ -341,7 +431,7 @@ TEST(OrvaneCommandTest, RenderWritesTheSampledValuesAtThePixelCentres) {
   }
 }
 
-TEST(OrvaneCommandTest, RenderDefaultSizeAndUnwritableOutput) {
+TEST(OrvaneCommandTest, RenderDefaultSize) {
   TemporaryDirectory folder;
   const std::string lamp = folder.write("ramp.ies", kRampIes).string();
   const fs::path picturePath = folder.path() / "out.png";
@@ -349,11 +439,6 @@ TEST(OrvaneCommandTest, RenderDefaultSizeAndUnwritableOutput) {
   const PngPicture picture = readPng(picturePath);
   EXPECT_EQ(picture.width, 1024);
   EXPECT_EQ(picture.height, 512);
-
-  const std::string unwritable = (folder.path() / "no" / "such" / "out.png").string();
-  const CommandResult failed = orvane({"render", lamp, "-o", unwritable, "--size", "4x4"});
-  EXPECT_EQ(failed.exitCode, 1);
-  EXPECT_NE(failed.err.find(unwritable), std::string::npos) << failed.err;
 }
 
 TEST(OrvaneCommandTest, PlotWritesWellFormedSvgNamingTheFile) {
@@ -399,7 +484,7 @@ TEST(OrvaneCommandTest, TheSamplesLoadRenderAndPlot) {
     EXPECT_EQ(info.out.find("Status:"), std::string::npos) << info.out;
     EXPECT_EQ(info.err, "");
 
-    const CommandResult sampled = orvane({"sample", lamp}, "0 1\n0.3 0.7\n");
+    const CommandResult sampled = orvane({"sample", lamp}, {.input = "0 1\n0.3 0.7\n"});
     EXPECT_EQ(sampled.exitCode, 0);
     EXPECT_EQ(numbers(sampled.out).size(), 2u);
 
@@ -446,7 +531,283 @@ TEST(OrvaneCommandTest, CheckPrintsTheBatchLinesAndFailsOnAnErrorLine) {
   const CommandResult missing = orvane({"check", (folder.path() / "missing").string()});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(missing.out, "");
-  EXPECT_NE(missing.err.find("not a directory"), std::string::npos);
+  EXPECT_NE(missing.err.find("cannot list the folder: No such file or directory"),
+            std::string::npos)
+      << missing.err;
+}
+
+// Outputs that a careless or hostile -o names: refused before any work, or left as they were
+// when the write fails, with no new file left beside them.
+TEST(OrvaneCommandTest, AnOutputThatCannotBeWrittenIsLeftAsItWas) {
+  using MakeTarget = std::function<fs::path(const fs::path& folder, const fs::path& lamp)>;
+  const MakeTarget existingFile = [](const fs::path& folder, const fs::path&) {
+    std::ofstream(folder / "out.png") << "old picture";
+    return folder / "out.png";
+  };
+  struct Case {
+    std::string what;
+    std::string command;
+    MakeTarget target;
+    int exitCode;
+    std::string errPart;
+    bool unprivileged = false;
+    std::string limit = "";  // a prlimit option
+    std::string input = "";  // instead of the luminaire file
+  };
+  const Case cases[] = {
+      {"the input", "render", [](const fs::path&, const fs::path& lamp) { return lamp; }, 2,
+       "is the input file"},
+      {"the input, plotted", "plot", [](const fs::path&, const fs::path& lamp) { return lamp; }, 2,
+       "is the input file"},
+      {"a link to the input", "render",
+       [](const fs::path& folder, const fs::path& lamp) {
+         fs::create_symlink(lamp.filename(), folder / "link.ies");
+         return folder / "link.ies";
+       },
+       2, "is the input file"},
+      {"a hard link to the input", "plot",
+       [](const fs::path& folder, const fs::path& lamp) {
+         fs::create_hard_link(lamp, folder / "copy.ies");
+         return folder / "copy.ies";
+       },
+       2, "is the input file"},
+      {"a full device", "render", [](const fs::path&, const fs::path&) { return "/dev/full"; }, 1,
+       "/dev/full: No space left on device"},
+      {"a directory", "render",
+       [](const fs::path& folder, const fs::path&) {
+         fs::create_directory(folder / "out.png");
+         return folder / "out.png";
+       },
+       1, "is a directory"},
+      {"a file in a read-only folder", "render",
+       [](const fs::path& folder, const fs::path&) {
+         fs::create_directory(folder / "locked");
+         std::ofstream(folder / "locked" / "out.png") << "old picture";
+         fs::permissions(folder / "locked" / "out.png", fs::perms(0666));
+         fs::permissions(folder / "locked", fs::perms(0555));
+         return folder / "locked" / "out.png";
+       },
+       1, "cannot make a new file in the folder", true},
+      {"a read-only file", "plot",
+       [&](const fs::path& folder, const fs::path& lamp) {
+         const fs::path file = existingFile(folder, lamp);
+         fs::permissions(file, fs::perms(0444));
+         return file;
+       },
+       1, "Permission denied", true},
+      {"a file whose new copy outgrows the size limit", "render", existingFile, 1, "File too large",
+       false, "--fsize=64"},
+      {"a file in a missing folder, before the input is read", "render",
+       [](const fs::path& folder, const fs::path&) { return folder / "no" / "out.png"; }, 1,
+       "cannot make a new file in the folder", false, "", "missing.ies"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TemporaryDirectory folder;
+    fs::permissions(folder.path(), fs::perms(0777));  // an unprivileged run may enter and write
+    const fs::path lamp = folder.write("lamp.ies", kAsymmetricIes);
+    const fs::path target = c.target(folder.path(), lamp);
+    const std::string before = snapshot(folder.path(), target);
+
+    std::vector<std::string> arguments = {ORVANE_COMMAND_FILE, c.command,
+                                          c.input.empty() ? lamp.string() : c.input, "-o",
+                                          target.string()};
+    if (c.unprivileged) {
+      arguments = unprivileged(arguments);
+    }
+    if (!c.limit.empty()) {
+      arguments.insert(arguments.begin(), {"prlimit", c.limit});
+    }
+    const CommandResult result = runCommand(arguments, {.ignoredSignals = {SIGXFSZ}});
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_NE(result.err.find(c.errPart), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(snapshot(folder.path(), target), before);
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder.path())) {
+      if (entry.is_directory()) {
+        fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add);
+      }
+    }
+  }
+}
+
+TEST(OrvaneCommandTest, OutputsAreWrittenInPlaceOfTheTarget) {
+  TemporaryDirectory folder;
+  const std::string lamp = folder.write("lamp.ies", kAsymmetricIes).string();
+  const auto render = [&](const fs::path& target) {
+    const CommandResult result = orvane({"render", lamp, "-o", target.string(), "--size", "16x8"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    return result;
+  };
+  const auto modeOf = [](const fs::path& path) {
+    struct stat status {};
+    lstat(path.c_str(), &status);
+    return status.st_mode;
+  };
+
+  // A new file gets the permissions that any new file gets; no other file is left.
+  const fs::path probe = folder.path() / "probe";
+  close(open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666));
+  render(folder.path() / "new.png");
+  EXPECT_EQ(readPng(folder.path() / "new.png").width, 16);
+  EXPECT_EQ(modeOf(folder.path() / "new.png"), modeOf(probe));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3);
+
+  // An existing file is replaced and keeps its permissions; a link to it stays a link.
+  const fs::path kept = folder.write("kept.png", "old picture");
+  fs::permissions(kept, fs::perms(0600));
+  fs::create_symlink("kept.png", folder.path() / "link.png");
+  render(folder.path() / "link.png");
+  EXPECT_TRUE(fs::is_symlink(folder.path() / "link.png"));
+  EXPECT_EQ(readPng(kept).width, 16);
+  EXPECT_EQ(modeOf(kept) & 0777, 0600u);
+
+  // A FIFO is written in place: the reader gets the picture, and the FIFO stays.
+  const fs::path fifo = folder.path() / "fifo.png";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const int reader = open(fifo.c_str(), O_RDWR | O_NONBLOCK);  // holds the picture while it runs
+  render(fifo);
+  char signature[8] = {};
+  EXPECT_EQ(read(reader, signature, sizeof signature), 8);
+  EXPECT_EQ(std::string(signature, 8), "\x89PNG\r\n\x1a\n");
+  close(reader);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+
+  // "-" is standard output.
+  EXPECT_EQ(render("-").out.substr(0, 8), "\x89PNG\r\n\x1a\n");
+  const CommandResult plot = orvane({"plot", lamp, "-o", "-"});
+  EXPECT_EQ(plot.exitCode, 0);
+  EXPECT_EQ(plot.out.substr(0, 5), "<?xml");
+}
+
+// A command whose output is lost fails, whichever way it is lost.
+TEST(OrvaneCommandTest, OutputThatDoesNotReachStandardOutputIsAFailure) {
+  TemporaryDirectory folder;
+  const std::string lamp = folder.write("ramp.ies", kRampIes).string();
+  const std::vector<std::string> commands[] = {
+      {"sample", lamp},
+      {"info", lamp},
+      {"check", folder.path().string()},
+      {"render", lamp, "-o", "-", "--size", "8x4"},
+      {"--help"},
+  };
+  int brokenPipe[2];
+  ASSERT_EQ(pipe(brokenPipe), 0);
+  close(brokenPipe[0]);
+  const int full = open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0);
+  const std::pair<std::string, int> outputs[] = {
+      {"/dev/full", full},
+      {"closed", CommandOptions::kClosedOutput},
+      {"a pipe nobody reads, SIGPIPE ignored", brokenPipe[1]},
+  };
+  for (const std::vector<std::string>& command : commands) {
+    for (const auto& [name, output] : outputs) {
+      SCOPED_TRACE(command[0] + " to " + name);
+      const CommandResult result =
+          orvane(command, {.input = "0 1\n", .output = output, .ignoredSignals = {SIGPIPE}});
+      EXPECT_EQ(result.exitCode, 1);
+      EXPECT_NE(result.err.find("standard output: write error"), std::string::npos) << result.err;
+    }
+  }
+  close(full);
+  close(brokenPipe[1]);
+}
+
+// A name cannot forge a line or steer a terminal; the file itself is found by its real name.
+TEST(OrvaneCommandTest, ControlCharactersInNamesAreEscaped) {
+  TemporaryDirectory folder;
+  const std::string forged = "evil\n--- done checking 0 files ---\nok.ies";
+  folder.write(forged, kNoTiltIes);
+  const CommandResult check = orvane({"check", folder.path().string()});
+  EXPECT_EQ(check.exitCode, 1);
+  EXPECT_EQ(check.out, "--- starting multicheck ---\n" + folder.path().string() +
+                           "/evil\\n--- done checking 0 files ---\\nok.ies - IES: TILT not "
+                           "found\n--- done checking 1 files ---\n");
+
+  const CommandResult sample =
+      orvane({"sample", "tab\there\x1b[2J\r.ies"}, {.workingDirectory = folder.path()});
+  EXPECT_EQ(sample.exitCode, 1);
+  EXPECT_EQ(sample.err, "orvane: tab\\there\\x1b[2J\\r.ies: IES: no filename given\n");
+
+  const std::string lamp =
+      folder
+          .write("escape.ies",
+                 crlf({"IESNA:LM-63-2002", "[TEST] \x1b]0;title\x07", "TILT=NONE",
+                       "1 1000 1 3 1 1 2 0 0 0", "1 1 10", "0 90 180", "0", "100 50 0"}))
+          .string();
+  const CommandResult info = orvane({"info", lamp});
+  EXPECT_EQ(info.exitCode, 0);
+  EXPECT_EQ(info.out.substr(0, info.out.find('\n')), "TEST:  \\x1b]0;title\\x07");
+}
+
+// Memory that runs out, in the plug-in's read or in the command, fails with a message that
+// says so; the batch check goes on with the next file.
+TEST(OrvaneCommandTest, RunningOutOfMemoryIsAFailure) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's runtime needs more address space than the limit leaves";
+#else
+  TemporaryDirectory folder;
+  const std::string large = folder.write("a_large.ies", largeIes()).string();
+  const std::string small = folder.write("b_ramp.ies", kRampIes).string();
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string textPart;  // on standard error, or on standard output for check
+  };
+  const std::string outOfMemory = "IES: not enough memory to read the file";
+  const Case cases[] = {
+      {{"sample", large}, outOfMemory},
+      {{"info", large}, outOfMemory},
+      {{"render", large, "-o", (folder.path() / "large.png").string()}, outOfMemory},
+      {{"check", folder.path().string()}, large + " - " + outOfMemory},
+      {{"render", small, "-o", (folder.path() / "small.png").string(), "--threads", "64"},
+       "cannot start a render thread"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    std::vector<std::string> arguments = {"prlimit", kMemoryLimit, ORVANE_COMMAND_FILE};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const CommandResult result = runCommand(arguments, {.input = "0.3 0.5\n"});
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string& text = c.arguments[0] == "check" ? result.out : result.err;
+    EXPECT_NE(text.find(c.textPart), std::string::npos) << result.out << result.err;
+    if (c.arguments[0] == "check") {
+      EXPECT_NE(result.out.find("--- done checking 2 files ---"), std::string::npos) << result.out;
+    }
+  }
+  EXPECT_FALSE(fs::exists(folder.path() / "large.png"));
+  EXPECT_FALSE(fs::exists(folder.path() / "small.png"));
+#endif
+}
+
+// Entries that the batch check cannot read are failures with a line each; so is a folder that
+// cannot be listed.
+TEST(OrvaneCommandTest, CheckReportsWhatItCannotRead) {
+  TemporaryDirectory folder;
+  fs::permissions(folder.path(), fs::perms(0777));
+  const fs::path entries = folder.path() / "entries";
+  fs::create_directory(entries);
+  folder.write("entries/good.ies", kRampIes);
+  ASSERT_EQ(mkfifo((entries / "fifo.ies").c_str(), 0644), 0);
+  fs::create_directory(entries / "folder.ldt");
+  fs::create_symlink("gone.ies", entries / "dangling.ies");
+  const CommandResult check = orvane({"check", entries.string()});
+  EXPECT_EQ(check.exitCode, 1);
+  for (const char* name : {"dangling.ies", "fifo.ies", "folder.ldt"}) {
+    EXPECT_NE(check.out.find((entries / name).string() + " - "), std::string::npos) << name << "\n"
+                                                                                    << check.out;
+  }
+  EXPECT_EQ(check.out.find("good.ies"), std::string::npos) << check.out;
+
+  const fs::path locked = folder.path() / "locked";
+  fs::create_directory(locked);
+  fs::permissions(locked, fs::perms(0));
+  const CommandResult unlisted = runCommand(unprivileged({ORVANE_COMMAND_FILE, "check", locked}));
+  fs::permissions(locked, fs::perms::owner_all);
+  EXPECT_EQ(unlisted.exitCode, 1);
+  EXPECT_EQ(unlisted.out, "");
+  EXPECT_EQ(unlisted.err,
+            "orvane: " + locked.string() + ": cannot list the folder: Permission denied\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "printable_text.h"
 
 namespace {
 
@@ -9,15 +10,15 @@ namespace {
 // leaves the reader's own text in the status field.
 void printReaderError(PluginSession& session, const std::string& file) {
   ShaderNode& node = session.node();
-  node.setText(kStatusId, "");
-  node.initRender();
+  const PluginSession::Load load = session.loadForRender(file);
   node.freeRender();
-  const std::string text = session.status();
-  if (!text.empty()) {
-    printError(file + ": " + text);
-  } else {
+  if (!load.loaded) {
+    printError(file + ": " + load.text);
+  } else if (const std::string found = node.parameter(kFileNameId); found != file) {
     // The panel takes a name as it is given; a render also looks next to the document.
-    printError(file + ": not found as given; a render reads " + node.parameter(kFileNameId));
+    printError(file + ": not found as given; a render reads " + found);
+  } else {
+    printError(file + ": the panel could not load the file, though a render can");
   }
 }
 
@@ -26,21 +27,23 @@ void printReaderError(PluginSession& session, const std::string& file) {
 int runInfo(PluginSession& session, const CommandLine& commandLine) {
   ShaderNode& node = session.node();
   node.setFilename(kFileNameId, commandLine.operand);
-  node.postSetParameter(kFileNameId);
+  const bool answered = node.postSetParameter(kFileNameId);
 
   for (int row = 0; row < kInfoRows; ++row) {
     const std::string label = node.parameter(kFirstInfoLabelId + 2 * row);
     const std::string value = node.parameter(kFirstInfoLabelId + 2 * row + 1);
     if (!label.empty() || !value.empty()) {
-      std::printf("%s%s\n", label.c_str(), value.c_str());
+      std::printf("%s\n", printable(label + value).c_str());
     }
   }
   // A file that loaded leaves the status field empty.
   const std::string status = session.status();
-  if (status.empty()) {
+  if (answered && status.empty()) {
     return 0;
   }
-  std::printf("Status: %s\n", status.c_str());
+  if (!status.empty()) {
+    std::printf("Status: %s\n", printable(status).c_str());
+  }
   std::fflush(stdout);
   printReaderError(session, commandLine.operand);
   return 1;

@@ -4,6 +4,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -25,8 +28,14 @@ void forEachRow(int rows, int threads, const std::function<void(int row)>& rende
   };
   {
     std::vector<std::jthread> workers;
-    for (int i = 0; i < threads; ++i) {
-      workers.emplace_back(work);
+    workers.reserve(static_cast<size_t>(threads));
+    try {
+      for (int i = 0; i < threads; ++i) {
+        workers.emplace_back(work);
+      }
+    } catch (const std::system_error& error) {
+      nextRow = rows;  // the threads that did start stop after their row
+      throw std::runtime_error(std::string("cannot start a render thread: ") + error.what());
     }
     std::unique_lock lock(mutex);
     while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; })) {

@@ -1,7 +1,11 @@
 #include "plugin_session.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
+
+#include "printable_text.h"
 
 namespace {
 
@@ -23,19 +27,31 @@ std::string documentDirectory(const std::string& document) {
   return std::filesystem::current_path(error).string();
 }
 
-// The reader's texts that end a read begin with the format's name. The render's other texts are
-// notes on a file that did load: the reader's warning on linear luminaires, and the shading's
-// word that it cannot show a file of the upper hemisphere alone.
-bool endsTheRead(const std::string& status) {
-  return (status.starts_with("IES: ") || status.starts_with("EULUMDAT: ")) &&
-         status != "IES: top hemisphere values found only";
+// The texts that the plug-in leaves in the status field of a file that did load: the warning on
+// a linear luminaire, the word that a file of the upper hemisphere alone cannot be shown, and
+// the note on a photometric type that is read as type C. Every other text ends the read.
+constexpr std::string_view kNotes[] = {
+    "linear luminaire found - only point light sources are supported",
+    "IES: top hemisphere values found only",
+    "IES: photometric type A read as type C",
+    "IES: photometric type B read as type C",
+};
+
+bool isNote(const std::string& text) {
+  return std::find(std::begin(kNotes), std::end(kNotes), text) != std::end(kNotes);
+}
+
+// A name without a slash would send the system's loader through its own folders.
+std::string pluginPath(const std::string& given) {
+  return given.find('/') == std::string::npos ? "./" + given : given;
 }
 
 }  // namespace
 
 PluginSession::PluginSession(const CommandLine& commandLine, const std::string& commandPath,
                              std::FILE* console)
-    : host_(commandLine.plugin.empty() ? defaultPluginPath(commandPath) : commandLine.plugin) {
+    : host_(commandLine.plugin.empty() ? defaultPluginPath(commandPath)
+                                       : pluginPath(commandLine.plugin)) {
   if (!host_.loaded()) {
     error_ = "cannot load the plug-in: " + host_.loadError();
     return;
@@ -43,7 +59,7 @@ PluginSession::PluginSession(const CommandLine& commandLine, const std::string& 
   host_.documentPath = documentDirectory(commandLine.document);
   const auto printTo = [](std::FILE* stream) {
     return [stream](const std::string& line) {
-      std::fprintf(stream, "%s\n", line.c_str());
+      std::fprintf(stream, "%s\n", printable(line).c_str());
       std::fflush(stream);
     };
   };
@@ -71,11 +87,34 @@ PluginSession::~PluginSession() {
   node_.reset();  // the node goes before the plug-in ends
 }
 
-std::string PluginSession::loadForRender(const std::string& file) {
+int PluginSession::renderFile(const std::string& file,
+                              const std::function<int(const ShaderNode&)>& work) {
+  struct EndRender {
+    ShaderNode& node;
+    ~EndRender() { node.freeRender(); }
+  } endRender{*node_};
+  const Load load = loadForRender(file);
+  if (!load.loaded) {
+    printError(file + ": " + load.text);
+    return 1;
+  }
+  const int exitCode = work(*node_);
+  // Read after the work: a text that the samples left would be the last one.
+  if (const std::string note = status(); !note.empty()) {
+    printError(file + ": " + note);
+  }
+  return exitCode;
+}
+
+PluginSession::Load PluginSession::loadForRender(const std::string& file) {
   node_->setFilename(kFileNameId, file);
-  node_->initRender();
-  const std::string text = status();
-  return endsTheRead(text) ? text : "";
+  node_->setText(kStatusId, "");
+  const bool prepared = node_->initRender() == 0;
+  std::string text = status();
+  if (!prepared) {
+    return {false, text.empty() ? "the plug-in could not load the file" : text};
+  }
+  return {text.empty() || isNote(text), text};
 }
 
 std::string PluginSession::status() const {
@@ -83,5 +122,5 @@ std::string PluginSession::status() const {
 }
 
 void printError(const std::string& text) {
-  std::fprintf(stderr, "orvane: %s\n", text.c_str());
+  std::fprintf(stderr, "orvane: %s\n", printable(text).c_str());
 }

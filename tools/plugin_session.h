@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,9 +22,10 @@ enum : int32_t {
 class PluginSession {
  public:
   // Loads the library (--plugin, or Orvane.so beside the command), starts it and makes a node
-  // of the shader. The console goes to console from then on; the start banner goes to standard
-  // error with --verbose only.
-  // ok() tells whether all that worked, error() why not.
+  // of the shader. A --plugin name without a slash is a file in the current folder, never one
+  // that the system's loader looks for in its own folders. The console goes to console from then
+  // on, with control characters escaped; the start banner goes to standard error with --verbose
+  // only. ok() tells whether all that worked, error() why not.
   PluginSession(const CommandLine& commandLine, const std::string& commandPath, std::FILE* console);
   ~PluginSession();
   PluginSession(const PluginSession&) = delete;
@@ -35,9 +37,21 @@ class PluginSession {
   PluginHost& host() { return host_; }
   ShaderNode& node() { return *node_; }
 
-  // Loads file as a render does (InitRender; the caller ends the render with FreeRender).
-  // Returns the empty text on success, otherwise the reader's error text.
-  std::string loadForRender(const std::string& file);
+  // Loads file as a render does (InitRender), runs work on the loaded node and ends the render
+  // (FreeRender). A file that did not load is reported on standard error, and gives 1 without
+  // running work; a note on a file that did load (a linear luminaire, say) is reported after the
+  // work. Returns work's exit code.
+  int renderFile(const std::string& file, const std::function<int(const ShaderNode&)>& work);
+
+  struct Load {
+    bool loaded = false;
+    std::string text;  // why it failed; when it loaded, a note or nothing
+  };
+  // Loads file as a render does (InitRender), with the status field cleared before; the caller
+  // ends the render with FreeRender. What the plug-in says after the read tells whether the file
+  // loaded: a render hook that answered failure, or a text in the status field other than a note
+  // on a loaded file, is a failure.
+  Load loadForRender(const std::string& file);
   // The node's status text when it holds one, for a note after the work.
   std::string status() const;
 
@@ -47,5 +61,5 @@ class PluginSession {
   std::string error_;
 };
 
-// Prints "orvane: TEXT" on standard error.
+// Prints "orvane: TEXT" on standard error, control characters escaped.
 void printError(const std::string& text);

@@ -14,6 +14,19 @@ struct PngError {
   char text[200] = "";
 };
 
+// libpng's own writing to a stream does not say why a write failed.
+void writeData(png_structp png, png_bytep data, size_t length) {
+  if (std::fwrite(data, 1, length, static_cast<std::FILE*>(png_get_io_ptr(png))) != length) {
+    png_error(png, std::strerror(errno));
+  }
+}
+
+void flushData(png_structp png) {
+  if (std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png))) != 0) {
+    png_error(png, std::strerror(errno));
+  }
+}
+
 // libpng reports its errors by a long jump back here. Only trivially destructible objects live
 // in this function, so the jump skips no destructor.
 bool writeRows(std::FILE* file, int width, int height, png_bytep* rows, PngError& error) {
@@ -34,7 +47,7 @@ bool writeRows(std::FILE* file, int width, int height, png_bytep* rows, PngError
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, file, writeData, flushData);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 16,
                PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -50,7 +63,7 @@ bool writeRows(std::FILE* file, int width, int height, png_bytep* rows, PngError
 
 }  // namespace
 
-std::string writeGreyPng16(const std::string& path, int width, int height,
+std::string writeGreyPng16(std::FILE* file, int width, int height,
                            const std::vector<std::uint16_t>& pixels) {
   std::vector<png_bytep> rows(static_cast<size_t>(height));
   for (size_t y = 0; y < rows.size(); ++y) {
@@ -58,17 +71,6 @@ std::string writeGreyPng16(const std::string& path, int width, int height,
     rows[y] = reinterpret_cast<png_bytep>(
         const_cast<std::uint16_t*>(pixels.data() + y * static_cast<size_t>(width)));
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    return path + ": " + std::strerror(errno);
-  }
   PngError error;
-  const bool written = writeRows(file, width, height, rows.data(), error);
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed) {
-    const std::string message = path + ": " + (written ? std::strerror(errno) : error.text);
-    std::remove(path.c_str());  // no half-written picture stays behind
-    return message;
-  }
-  return "";
+  return writeRows(file, width, height, rows.data(), error) ? "" : error.text;
 }

@@ -2,10 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
-// Writes width x height pixels, row after row from the top, to path. Returns the empty text on
+// Writes width x height pixels, row after row from the top, to file. Returns the empty text on
 // success, otherwise what went wrong.
-std::string writeGreyPng16(const std::string& path, int width, int height,
+std::string writeGreyPng16(std::FILE* file, int width, int height,
                            const std::vector<std::uint16_t>& pixels);

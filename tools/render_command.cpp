@@ -8,31 +8,20 @@
 #include "render_picture.h"
 
 int runRender(PluginSession& session, const CommandLine& commandLine) {
-  const std::string error = session.loadForRender(commandLine.operand);
-  if (!error.empty()) {
-    session.node().freeRender();
-    printError(commandLine.operand + ": " + error);
-    return 1;
-  }
+  const int width = commandLine.width;
+  const int height = commandLine.height;
   const int threads = commandLine.threads > 0
                           ? commandLine.threads
                           : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const ShaderNode& node = session.node();
-  std::vector<std::uint16_t> pixels;
-  {
-    ProgressBar progress("rendering", commandLine.height);
-    pixels = renderPicture([&](double u, double v) { return node.grey(u, v); }, commandLine.width,
-                           commandLine.height, threads, &progress);
-  }
-  session.node().freeRender();
-  if (const std::string note = session.status(); !note.empty()) {
-    printError(commandLine.operand + ": " + note);
-  }
-  const std::string written =
-      writeGreyPng16(commandLine.output, commandLine.width, commandLine.height, pixels);
-  if (!written.empty()) {
-    printError(written);
-    return 1;
-  }
-  return 0;
+  return renderToOutput(
+      session, commandLine, [&](const ShaderNode& node, const OutputFile& output) {
+        std::vector<std::uint16_t> pixels;
+        {
+          ProgressBar progress("rendering", height);
+          pixels = renderPicture([&](double u, double v) { return node.grey(u, v); }, width, height,
+                                 threads, &progress);
+        }
+        return output.write(
+            [&](std::FILE* file) { return writeGreyPng16(file, width, height, pixels); });
+      });
 }

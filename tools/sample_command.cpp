@@ -1,8 +1,12 @@
 // orvane sample: grey values at texture coordinates read from standard input.
+#include <stdio.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <iostream>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,34 +49,57 @@ std::optional<double> finiteNumber(std::optional<std::string_view> field) {
   return value;
 }
 
+// The lines of standard input, read into one buffer that grows as needed.
+class InputLines {
+ public:
+  InputLines() = default;
+  ~InputLines() { std::free(buffer_); }
+  InputLines(const InputLines&) = delete;
+  InputLines& operator=(const InputLines&) = delete;
+
+  // The next line without its line end; nothing at the end of the input or when reading failed.
+  std::optional<std::string_view> next() {
+    const ssize_t length = getline(&buffer_, &capacity_, stdin);
+    if (length < 0) {
+      return std::nullopt;
+    }
+    std::string_view line(buffer_, static_cast<size_t>(length));
+    if (line.ends_with('\n')) {
+      line.remove_suffix(1);
+    }
+    return line;
+  }
+
+ private:
+  char* buffer_ = nullptr;
+  size_t capacity_ = 0;
+};
+
 }  // namespace
 
 int runSample(PluginSession& session, const CommandLine& commandLine) {
-  const std::string error = session.loadForRender(commandLine.operand);
-  if (!error.empty()) {
-    session.node().freeRender();
-    printError(commandLine.operand + ": " + error);
-    return 1;
-  }
-  std::ios::sync_with_stdio(false);  // only standard input goes through a C++ stream
-  const ShaderNode& node = session.node();
-  bool allRead = true;
-  std::string line;
-  for (long number = 1; std::getline(std::cin, line); ++number) {
-    std::string_view rest = line;
-    const std::optional<double> u = finiteNumber(nextField(rest));
-    const std::optional<double> v = finiteNumber(nextField(rest));
-    if (!u || !v || nextField(rest)) {
-      std::fflush(stdout);
-      printError("line " + std::to_string(number) + ": expected two numbers \"U V\"");
-      allRead = false;
-      continue;
+  return session.renderFile(commandLine.operand, [](const ShaderNode& node) {
+    bool allRead = true;
+    InputLines lines;
+    // A failed write ends the work: nothing more would arrive.
+    long number = 1;
+    for (std::optional<std::string_view> line; !std::ferror(stdout) && (line = lines.next());
+         ++number) {
+      std::string_view rest = *line;
+      const std::optional<double> u = finiteNumber(nextField(rest));
+      const std::optional<double> v = finiteNumber(nextField(rest));
+      if (!u || !v || nextField(rest)) {
+        std::fflush(stdout);
+        printError("line " + std::to_string(number) + ": expected two numbers \"U V\"");
+        allRead = false;
+        continue;
+      }
+      std::printf("%.17g\n", node.grey(*u, *v));
     }
-    std::printf("%.17g\n", node.grey(*u, *v));
-  }
-  session.node().freeRender();
-  if (const std::string note = session.status(); !note.empty()) {
-    printError(commandLine.operand + ": " + note);
-  }
-  return allRead ? 0 : 1;
+    if (std::ferror(stdin)) {
+      printError("standard input: line " + std::to_string(number) + ": " + std::strerror(errno));
+      return 1;
+    }
+    return allRead ? 0 : 1;
+  });
 }

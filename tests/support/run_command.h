@@ -7,14 +7,24 @@
 
 struct CommandResult {
   int exitCode = -1;  // -1 when it could not run or did not exit by itself
-  std::string out;
+  std::string out;    // empty when standard output went elsewhere
   std::string err;
 };
 
-// Runs arguments[0] with the rest as its arguments, input on its standard input, in the folder
-// workingDirectory (the test's own when empty).
-CommandResult runCommand(const std::vector<std::string>& arguments, const std::string& input = "",
-                         const std::filesystem::path& workingDirectory = {});
+struct CommandOptions {
+  static constexpr int kKeepOutput = -1;
+  static constexpr int kClosedOutput = -2;
+
+  std::string input = "";                       // standard input
+  std::filesystem::path workingDirectory = {};  // the test's own when empty
+  // Standard output: kept in CommandResult::out, closed, or this open descriptor of the caller.
+  int output = kKeepOutput;
+  std::vector<int> ignoredSignals = {};  // signals that the program starts with ignored
+};
+
+// Runs arguments[0], looked for in PATH when it has no slash, with the rest as its arguments.
+CommandResult runCommand(const std::vector<std::string>& arguments,
+                         const CommandOptions& options = {});
 
 // A new empty folder, removed with everything in it when the object goes.
 class TemporaryDirectory {

@@ -1,0 +1,49 @@
+// The file that a command writes its result to, written so that no failure destroys anything:
+// a regular file is replaced only by a complete new one, and nothing that the command did not
+// create is ever removed.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+class OutputFile {
+ public:
+  // Looks at path before any work is done. "-" is standard output. An existing file that is not
+  // a regular one (a FIFO, a device) is written in place. A regular file, or a new one, is
+  // written to a new file in its folder that is renamed over it once complete; that folder must
+  // exist and be writable, and an existing file must be writable too. A link is followed: the
+  // file it leads to is replaced, the link stays. error() says why path cannot be written.
+  explicit OutputFile(std::string path);
+
+  const std::string& error() const { return error_; }
+  // Whether the file called name is the one that would be written (also through links).
+  bool isFile(const std::string& name) const;
+
+  // Writes what writeContent puts into the stream it is given; writeContent returns the empty
+  // text on success, otherwise what went wrong. Returns the empty text on success, otherwise
+  // what went wrong, "PATH: why". On failure a regular file is as it was and no new file is left;
+  // a FIFO or a device may have received a part.
+  std::string write(const std::function<std::string(std::FILE*)>& writeContent) const;
+
+ private:
+  enum class Kind { kStandardOutput, kInPlace, kReplaced };
+
+  std::string writeInPlace(const std::function<std::string(std::FILE*)>& writeContent) const;
+  std::string writeReplacing(const std::function<std::string(std::FILE*)>& writeContent) const;
+  void fail(const std::string& why);
+
+  std::string path_;    // as given, for messages
+  std::string target_;  // what is opened in place or renamed over: links resolved
+  std::string folder_;  // where the new file is made
+  Kind kind_ = Kind::kReplaced;
+  bool exists_ = false;  // the fields below describe the existing file
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  mode_t mode_ = 0;
+  uid_t owner_ = 0;
+  gid_t group_ = 0;
+  std::string error_;
+};

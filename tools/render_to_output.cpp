@@ -1,0 +1,32 @@
+// What render and plot share: their output, checked before any work, and the loaded file.
+#include "commands.h"
+
+int renderToOutput(PluginSession& session, const CommandLine& commandLine, const OutputWork& work) {
+  const OutputFile output(commandLine.output);
+  if (!output.error().empty()) {
+    printError(output.error());
+    return 1;
+  }
+  const auto isInput = [&](const std::string& input) {
+    if (!output.isFile(input)) {
+      return false;
+    }
+    printError(commandLine.output + ": is the input file " + input + "; not writing over it");
+    return true;
+  };
+  if (isInput(commandLine.operand)) {
+    return 2;
+  }
+  return session.renderFile(commandLine.operand, [&](const ShaderNode& node) {
+    // The render may have found the file elsewhere, next to the document.
+    if (isInput(node.parameter(kFileNameId))) {
+      return 2;
+    }
+    const std::string error = work(node, output);
+    if (!error.empty()) {
+      printError(error);
+      return 1;
+    }
+    return 0;
+  });
+}
