@@ -357,3 +357,71 @@ TEST(EulumdatReaderTest, HugePlaneCountWithOneListedPlaneReads) {
   EXPECT_EQ(r.grid.closingAngle, 0);
   EXPECT_EQ(r.grid.values.size(), 3u);
 }
+
+// The angle lists are read only where they fit the file; elsewhere the grid is taken as evenly
+// spaced and still read from the end of the file.
+TEST(EulumdatReaderTest, AngleListsAreUsedOnlyWhereTheyFit) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;
+    int listedPlanes;
+    bool used;
+  };
+  // Mc 4, Ng 3: header lines 0 to 41, C-planes 0 to 270 at 42 to 45, gamma angles 0 to 180 at 46
+  // to 48, the intensities from 49 on.
+  const auto fileLines = [](const char* isym, int listedPlanes,
+                            std::initializer_list<std::pair<std::size_t, const char*>> changes) {
+    EulumdatFile file;
+    file.symmetry = isym;
+    file.listedPlanes = listedPlanes;
+    std::vector<std::string> lines = file.lines();
+    for (const auto& [position, text] : changes) {
+      lines[position] = text;
+    }
+    return lines;
+  };
+  const std::vector<std::string> plain = fileLines("0", 4, {});
+  const auto inserted = [&](std::size_t position, const char* line) {
+    std::vector<std::string> lines = plain;
+    lines.insert(lines.begin() + static_cast<long>(position), line);
+    return lines;
+  };
+  std::vector<std::string> missingLine = plain;
+  missingLine.erase(missingLine.begin() + 30);
+  std::vector<std::string> noLists = plain;
+  noLists.erase(noLists.begin() + 42, noLists.begin() + 49);
+  const Case cases[] = {
+      {"laid out as the format says", plain, 4, true},
+      {"a header line too many", inserted(30, "80"), 4, false},
+      {"a header line too few", missingLine, 4, false},
+      {"a lamp-set line 0", fileLines("0", 4, {{25, "0"}}), 4, false},
+      {"a lamp-set line that is no number", fileLines("0", 4, {{25, "one"}}), 4, false},
+      {"two lamp sets where the file has one", fileLines("0", 4, {{25, "2"}}), 4, false},
+      {"falling C-planes", fileLines("0", 4, {{43, "200"}}), 4, false},
+      {"falling gamma angles", fileLines("0", 4, {{47, "200"}}), 4, false},
+      {"a C-plane that is no number", fileLines("0", 4, {{44, "x"}}), 4, false},
+      {"a gamma angle that is no number", fileLines("0", 4, {{47, "90 deg"}}), 4, false},
+      {"gamma angles ending before the last gamma line", inserted(49, "170"), 4, false},
+      {"gamma angles ending at the last gamma angle", inserted(49, "180.0"), 4, true},
+      {"no room for the lists before the intensities", noLists, 4, false},
+      // Only the planes that the symmetry lists need to rise.
+      {"falling where Isym 2 lists no plane", fileLines("2", 3, {{45, "100"}}), 3, true},
+      {"C-planes of a rotationally symmetric file", fileLines("1", 1, {{43, "0"}, {44, "0"}}), 1,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Read r = read(crlfText(c.lines));
+    ASSERT_EQ(r.result, 1) << r.status;
+    EXPECT_EQ(r.status, "");
+    EXPECT_EQ(r.grid.values, gridOf(range(0, c.listedPlanes), 3));
+    const std::vector<Real> gammaAngles = {0, 90, 180};
+    EXPECT_EQ(r.grid.verticalAngles, c.used ? gammaAngles : std::vector<Real>());
+    std::vector<Real> planes;
+    if (c.used && c.listedPlanes > 1) {
+      planes.assign({0, 90, 180, 270});
+      planes.resize(static_cast<std::size_t>(c.listedPlanes));
+    }
+    EXPECT_EQ(r.grid.horizontalAngles, planes);
+  }
+}

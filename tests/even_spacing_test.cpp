@@ -168,8 +168,7 @@ TEST(EvenSpacingTest, ALinearProfileAtUnevenAnglesShadesAsThatFunction) {
   for (const double angle : angles) {
     Vector position{0, static_cast<Real>(1 - angle / 180), 0};
     const double expected = profile(angle) / profile(90);
-    EXPECT_NEAR(shadeSample(grid, position), expected,
-                64 * std::numeric_limits<Real>::epsilon())
+    EXPECT_NEAR(shadeSample(grid, position), expected, 64 * std::numeric_limits<Real>::epsilon())
         << angle << " degrees";
   }
 }
@@ -312,33 +311,79 @@ TEST(EvenSpacingTest, EulumdatValuesSitOnTheNodesOfTheirAngles) {
   }
 }
 
-TEST(EvenSpacingTest, AnglesThatDoNotRiseAreRejected) {
+// An IES file's angles are its own data: where they do not rise, the file cannot say where its
+// values lie.
+TEST(EvenSpacingTest, IesAnglesThatDoNotRiseAreRejected) {
+  for (const std::string& text : {iesFile({0, 45, 45, 90}, {0}), iesFile({0, 90}, {0, 100, 90})}) {
+    const Loaded loaded = load("lamp.ies", text);
+    EXPECT_EQ(loaded.status, "IES: vertical or horizontal angles not strictly rising");
+    EXPECT_EQ(loaded.result, 0);
+    EXPECT_TRUE(loaded.data.candela.empty());
+  }
+}
+
+// A EULUMDAT file's grid is taken from the end of the file; where the angle lists do not fit it
+// (a header line too many or too few, lists that do not rise), the grid is evenly spaced.
+TEST(EvenSpacingTest, EulumdatAngleListsThatDoNotFitLeaveTheGridEven) {
+  const std::vector<double> gamma = uneven5To90();
+  const std::string fits = eulumdatFile("1", {0}, gamma, 1);
+  const std::size_t lampLines = fits.find("LED 3000 lm");
+  std::string extraLine = fits;
+  extraLine.insert(lampLines, "1\r\n");
+  std::string missingLine = fits;
+  missingLine.erase(lampLines, fits.find("\r\n", lampLines) + 2 - lampLines);
   struct Case {
     const char* name;
-    std::string fileName;
     std::string text;
-    const char* status;  // empty when the file loads
+    Int32 verticalCount;
   };
-  const char* ies = "IES: vertical or horizontal angles not strictly rising";
-  const char* ldt = "EULUMDAT: C-plane or gamma angles not strictly rising";
   const Case cases[] = {
-      {"a repeated vertical angle", "lamp.ies", iesFile({0, 45, 45, 90}, {0}), ies},
-      {"falling horizontal angles", "lamp.ies", iesFile({0, 90}, {0, 100, 90}), ies},
-      {"falling gamma angles", "lamp.ldt", eulumdatFile("1", {0}, {0, 10, 5, 90}, 1), ldt},
-      {"falling C-planes", "lamp.ldt", eulumdatFile("0", {0, 90, 80, 270}, {0, 90}, 4), ldt},
-      {"falling among the listed planes of Isym 2", "lamp.ldt",
-       eulumdatFile("2", {0, 100, 90, 270}, {0, 90}, 3), ldt},
-      {"falling where Isym 2 lists no plane", "lamp.ldt",
-       eulumdatFile("2", {0, 90, 180, 100}, {0, 90}, 3), ""},
-      {"the C-planes of a rotationally symmetric file", "lamp.ldt",
-       eulumdatFile("1", {0, 0, 0, 0}, {0, 90}, 1), ""},
+      {"lists that fit", fits, 19},  // resampled: 0 to 90 in steps of 5
+      {"a header line too many", extraLine, 11},
+      {"a header line too few", missingLine, 11},
+      {"falling gamma angles", eulumdatFile("1", {0}, {0, 10, 5, 90}, 1), 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    const Loaded loaded = load("lamp.ldt", c.text);
+    ASSERT_EQ(loaded.result, 1) << loaded.status;
+    EXPECT_EQ(loaded.status, "");
+    EXPECT_EQ(loaded.data.verticalCount, c.verticalCount);
+    EXPECT_EQ(loaded.data.horizontalCount, 2);
+    EXPECT_EQ(*std::max_element(loaded.data.candela.begin(), loaded.data.candela.end()), 1);
+  }
+}
+
+// The file's only value above 0 lies at 25 degrees, between the nodes 20 and 30 of the even
+// steps: the file loads, as its evenly spaced twin does.
+TEST(EvenSpacingTest, AnOnlyPositiveValueBetweenNodesLoads) {
+  const std::vector<double> vertical = {0, 10, 25, 90};
+  const std::vector<std::string> values = {"-1", "-1", "0.001", "-1"};
+  EulumdatFile eulumdat;
+  eulumdat.symmetry = "1";
+  eulumdat.planeCount = "1";
+  eulumdat.gammaCount = "4";
+  eulumdat.listedPlanes = 1;
+  eulumdat.lastGamma = "90";
+  std::vector<std::string> lines = eulumdat.lines();
+  std::transform(vertical.begin(), vertical.end(), lines.end() - 8, number);
+  std::copy(values.begin(), values.end(), lines.end() - 4);
+  const struct {
+    const char* fileName;
+    std::string text;
+  } cases[] = {
+      {"lamp.ies", iesFile(vertical, {0}, [](int, int v) { return v == 2 ? 0.001 : -1; })},
+      {"lamp.ldt", crlfText(lines)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fileName);
     const Loaded loaded = load(c.fileName, c.text);
-    EXPECT_EQ(loaded.status, c.status);
-    EXPECT_EQ(loaded.result, *c.status == '\0' ? 1 : 0);
-    EXPECT_EQ(loaded.data.candela.empty(), *c.status != '\0');
+    ASSERT_EQ(loaded.result, 1) << loaded.status;
+    EXPECT_EQ(loaded.data.verticalCount, 10);  // 0 to 90 in steps of 10
+    // Stored, so that it is rounded to Real also where the FPU divides in wider registers.
+    const volatile Real measured = -1 / Real(0.001);
+    EXPECT_EQ(loaded.data.candela.front(), measured);
+    EXPECT_LT(*std::max_element(loaded.data.candela.begin(), loaded.data.candela.end()), 0);
   }
 }
 
@@ -396,4 +441,24 @@ TEST(SpaceAnglesEvenlyTest, StepsAndBounds) {
       EXPECT_LE(grid.values[node], high) << "node " << node;
     }
   }
+}
+
+// A grid of two million values is not made finer: four nodes per angle would take a multiple of
+// the file's size in memory.
+TEST(SpaceAnglesEvenlyTest, AHugeGridKeepsItsNumberOfValues) {
+  constexpr Int32 kColumns = 1000;
+  constexpr Int32 kRows = 2000;
+  IesData data;
+  data.verticalCount = kColumns;
+  data.horizontalCount = kRows;
+  RawGrid grid;
+  grid.verticalAngles.push_back(0);
+  for (Int32 i = 1; i < kColumns; ++i) {  // a first step of 0.01, then steps of 0.18
+    grid.verticalAngles.push_back(static_cast<Real>(0.01 + (i - 1) * 0.18));
+  }
+  grid.values.assign(static_cast<std::size_t>(kColumns) * kRows, 1);
+  spaceAnglesEvenly(data, grid, false);
+  EXPECT_EQ(data.horizontalCount, kRows);
+  EXPECT_EQ(data.verticalCount, 1441 * 1441 / kRows);
+  EXPECT_EQ(grid.values.size(), static_cast<std::size_t>(data.verticalCount) * kRows);
 }

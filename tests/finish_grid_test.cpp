@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 #include "diagnostics/debug_helper.h"
@@ -138,4 +139,41 @@ TEST(FinishGridTest, NoPositiveValueIsAnErrorInTheWordsOfTheFormat) {
     EXPECT_TRUE(data.candela.empty()) << c.text;
     EXPECT_EQ(data.horizontalSymmetry, kSingleRow) << c.text;
   }
+}
+
+// A single row of an IES file at 0, 10, 25 and 90 degrees, finished: resampled onto 0 to 90 in
+// steps of 10, where no node falls on 25.
+IesData finishUnevenRow(const std::vector<Real>& values) {
+  IesData data;
+  data.fileFormat = kIesFormat;
+  data.horizontalSymmetry = kSingleRow;
+  data.verticalCount = 4;
+  data.horizontalCount = 1;
+  RawGrid grid{values, 0, {0, 10, 25, 90}, {}};
+  BaseContainer container;
+  EXPECT_EQ(finishGrid(data, grid, {&container, 0, Filename()}), 1);
+  EXPECT_FALSE(container.Contains(ORVANE_STATUS));
+  EXPECT_EQ(data.verticalCount, 10);
+  EXPECT_EQ(data.candela.size(), 20u);
+  return data;
+}
+
+Real largest(const std::vector<Real>& values) {
+  return *std::max_element(values.begin(), values.end());
+}
+
+// Whether a grid holds a value above 0 is decided on the file's values, before resampling can
+// pass between them.
+TEST(FinishGridTest, APositiveValueBetweenTheNewNodesStillCounts) {
+  // Every node lies below 0: the file's largest value stands for 1, and the grid keeps its signs.
+  const Real positive = Real(0.001);
+  const IesData onlyPositive = finishUnevenRow({-1, -1, positive, -1});
+  // Stored, so that it is rounded to Real also where the FPU divides in wider registers.
+  const volatile Real measured = -1 / positive;
+  EXPECT_EQ(onlyPositive.candela.front(), measured);
+  EXPECT_LT(largest(onlyPositive.candela), 0);
+  // The largest value between nodes: the largest node becomes exactly 1.
+  const IesData largestBetween = finishUnevenRow({1, -1, 4, -1});
+  EXPECT_EQ(largest(largestBetween.candela), 1);
+  EXPECT_LT(largestBetween.candela.front(), 1);
 }

@@ -143,11 +143,17 @@ TEST(IesReaderTest, KeywordRows) {
        crlfLines({"[LAMP] A [NOTE] b"}),
        {"LAMP", "NOTE"},
        {" A [NOTE] b", " b"}},
+      // A label ends on its own line: the "]" of the next line closes nothing here.
       {"an open bracket without its close",
        crlfLines({"[A] x [ y", "[B] z"}),
-       {"A", " y\r\n[B", "B"},
-       {" x [ y", " z", " z"}},
+       {"A", "B"},
+       {" x [ y", " z"}},
       {"only the first 49", fiftyKeywords, fortyNine, std::vector<std::string>(49, "")},
+      // Each of these rows would otherwise copy the rest of the file.
+      {"a label or value of more than 4096 characters",
+       crlfLines({"[" + std::string(5000, 'L') + "] " + std::string(5000, 'v')}),
+       {std::string(4096, 'L')},
+       {" " + std::string(4095, 'v')}},
   };
   for (const Case& c : cases) {
     const Loaded loaded = load(c.header + crlfLines({"TILT=NONE", "1 1000 1 2 1 1 2 0 0 0",
@@ -169,6 +175,38 @@ TEST(IesReaderTest, AKeywordWithoutALineBreakRunsToTheEndOfTheText) {
   ASSERT_EQ(loaded.result, 1) << loaded.status;
   EXPECT_EQ(loaded.data.infoLabels.front().Std(), "END");
   EXPECT_EQ(loaded.data.infoValues.front().Std(), " of file");
+}
+
+// The grid is shaded as type C whatever the file was measured in; types B and A say so in the
+// status field, never on the console.
+TEST(IesReaderTest, PhotometricTypesAAndBLoadWithANote) {
+  struct Case {
+    const char* type;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"1", ""},
+      {"2", "IES: photometric type B read as type C"},
+      {"3", "IES: photometric type A read as type C"},
+      {"2.0", "IES: photometric type B read as type C"},
+      {"0", ""},
+      {"4", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    TestHost host;
+    FixtureFolder folder;
+    BaseContainer container;
+    Loaded loaded;
+    const std::string lamp = std::string("1 1000 1 3 2 ") + c.type + " 2 0.1 0.1 0";
+    loaded.result = readIesFile(
+        loaded.data, folder.write("lamp.ies", quadrantFile({"TILT=NONE", lamp})), &container, 1);
+    loaded.status = container.GetString(ORVANE_STATUS).Std();
+    EXPECT_EQ(loaded.status, c.status);
+    EXPECT_TRUE(host.console.empty());
+    loaded.status.clear();
+    expectQuadrantRecord(loaded, c.type);
+  }
 }
 
 TEST(IesReaderTest, LampRowsShowTheValuesAsWritten) {

@@ -1,9 +1,11 @@
 // The EULUMDAT reader: a few header lines at fixed positions, the intensity block from the end of
 // the file.
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <optional>
+#include <string_view>
 
-#include "diagnostics/debug_helper.h"
 #include "files/even_spacing.h"
 #include "files/format_reader.h"
 #include "files/number_conversion.h"
@@ -24,6 +26,7 @@ enum HeaderLine : Int32 {
   kDateLine = 11,
 };
 constexpr Int64 kHeaderLines = 12;
+constexpr std::string_view kLineEnd = "\r\n";
 // With one set of lamps the C-plane angles start at position 42, so position Mc + 42 holds the
 // first gamma angle. That position is the closing angle's whatever the number of lamp sets.
 constexpr Int64 kAngleListStart = 42;
@@ -31,32 +34,33 @@ constexpr Int64 kAngleListStart = 42;
 constexpr Int64 kLampSetCountLine = 25;
 constexpr Int64 kLinesPerLampSet = 6;
 
-String typeText(const String& line) {
-  if (line.Compare("1") == 0) {
+// The rows compare whole lines: a blank around the digit makes another text.
+const char* typeText(std::string_view line) {
+  if (line == "1") {
     return "Point source with vertical axis symmetry";
   }
-  if (line.Compare("2") == 0) {
+  if (line == "2") {
     return "Linear luminaire";
   }
-  if (line.Compare("3") == 0) {
+  if (line == "3") {
     return "Point source";
   }
   return "Unknown";
 }
 
-String symmetryText(const String& line) {
-  if (line.Compare("0") == 0) {
+const char* symmetryText(std::string_view line) {
+  if (line == "0") {
     return "No symmetry";
   }
-  if (line.Compare("1") == 0) {
+  if (line == "1") {
     return "To vertical axis";
   }
   return "To plane";
 }
 
-void appendRow(IesData& data, const char* label, const String& value) {
+void appendRow(IesData& data, const char* label, std::string_view value) {
   data.infoLabels.emplace_back(label);
-  data.infoValues.push_back(value);
+  data.infoValues.emplace_back(value);
 }
 
 // The coverage kind of symmetry indicator isym and the number of C-planes that such a file
@@ -88,80 +92,119 @@ bool lookUpSymmetry(Int32 isym, Int32 planeCount, Int32& horizontalSymmetry, Int
   }
 }
 
-// Where the file puts its angle lists: Mc C-plane angles, then Ng gamma angles, after the lamp
-// sets. A lamp-set count that is not a positive number is taken as one set.
-Int64 angleListStart(const std::vector<String>& lines) {
-  const Int64 lineCount = static_cast<Int64>(lines.size());
-  const Int32 sets = lineCount > kLampSetCountLine ? toInt32(lines[kLampSetCountLine]) : 1;
-  return kAngleListStart + kLinesPerLampSet * (std::max(sets, Int32{1}) - 1);
-}
+// The file's angle lists, taken only where they fit the file: a lamp-set count that is a
+// positive number places them, both lie between the header and the intensity block, every line
+// of both is a number, the planes that the symmetry lists rise strictly and so do the gamma
+// angles, up to the last gamma angle just before the block. Files with a header line too many or
+// too few, or with a lamp-set line that is no count, fail this, and their grid is then taken as
+// evenly spaced.
+class AngleLists {
+ public:
+  AngleLists(std::string_view lampSetLine, Int32 planeCount, Int32 gammaCount, Int64 blockStart) {
+    const Int32 sets = toInt32(lampSetLine);
+    planesAt_ = kAngleListStart + kLinesPerLampSet * (Int64{sets} - 1);
+    gammasAt_ = planesAt_ + planeCount;
+    end_ = gammasAt_ + gammaCount;
+    placed_ = sets > 0 && end_ <= blockStart;
+    if (placed_) {
+      planeAngles_.reserve(static_cast<std::size_t>(planeCount));
+      gammaAngles_.reserve(static_cast<std::size_t>(gammaCount));
+    }
+  }
 
-// The angle of each grid row and each grid column, for the finishing steps. The rows are the
-// planes the file lists for its symmetry; for Isym 3, whose rows are reversed, the planes from
-// C270 to C90 are taken as -90 to 90 degrees and mirrored (180 minus the angle), so that the rows
-// run from 90 to 270. A list that would run past the end of the file stays empty, and its axis is
-// then taken to be evenly spaced.
-void readAngles(const std::vector<String>& lines, Int32 planeCount, Int32 gammaCount, Int32 planes,
-                Int32 horizontalSymmetry, RawGrid& grid) {
-  const Int64 lineCount = static_cast<Int64>(lines.size());
-  const Int64 planeAnglesAt = angleListStart(lines);
-  const Int64 gammaAnglesAt = planeAnglesAt + planeCount;
-  grid.verticalAngles.clear();
-  grid.horizontalAngles.clear();
-  if (gammaAnglesAt + gammaCount <= lineCount) {
-    for (Int64 line = gammaAnglesAt; line < gammaAnglesAt + gammaCount; ++line) {
-      grid.verticalAngles.push_back(toReal(lines[line]));
+  // Takes the line at position, when it belongs to a list.
+  void take(Int64 position, std::string_view line) {
+    if (!placed_ || position < planesAt_ || position >= end_) {
+      return;
+    }
+    const std::optional<Real> angle = parseReal(line);
+    if (!angle) {
+      placed_ = false;
+      return;
+    }
+    (position < gammasAt_ ? planeAngles_ : gammaAngles_).push_back(*angle);
+  }
+
+  // Hands the angles of the grid's rows and columns to grid when the lists fit, given the
+  // symmetry, the number of planes it lists and the last gamma angle line. For Isym 3, whose
+  // rows are reversed, the planes from C270 to C90 are taken as -90 to 90 degrees and mirrored
+  // (180 minus the angle), so that the rows run from 90 to 270.
+  void handOver(Int32 horizontalSymmetry, Int32 planes, std::string_view lastGammaLine,
+                RawGrid& grid) {
+    grid.verticalAngles.clear();
+    grid.horizontalAngles.clear();
+    const Int64 planeCount = std::ssize(planeAngles_);
+    if (!placed_ || gammaAngles_.empty() || parseReal(lastGammaLine) != gammaAngles_.back() ||
+        !risesStrictly(gammaAngles_) || (horizontalSymmetry != kSingleRow && planes > planeCount)) {
+      return;
+    }
+    std::vector<Real> rows;
+    if (horizontalSymmetry == kHalfCircle90To270) {
+      const Int64 firstListed = Int64{3} * planeCount / 4;  // C270
+      for (Int64 row = 0; row < planes; ++row) {
+        const Int64 listed = firstListed + planes - 1 - row;  // from C90 back to C270
+        const Real angle =
+            listed < planeCount ? planeAngles_[listed] - 360 : planeAngles_[listed - planeCount];
+        rows.push_back(180 - angle);
+      }
+    } else if (horizontalSymmetry != kSingleRow) {
+      rows.assign(planeAngles_.begin(), planeAngles_.begin() + planes);
+    }
+    if (risesStrictly(rows)) {
+      grid.verticalAngles = std::move(gammaAngles_);
+      grid.horizontalAngles = std::move(rows);
     }
   }
-  if (horizontalSymmetry == kSingleRow || gammaAnglesAt > lineCount || planes > planeCount) {
-    return;
-  }
-  if (horizontalSymmetry != kHalfCircle90To270) {
-    for (Int64 line = planeAnglesAt; line < planeAnglesAt + planes; ++line) {
-      grid.horizontalAngles.push_back(toReal(lines[line]));
-    }
-    return;
-  }
-  const Int64 firstListed = Int64{3} * planeCount / 4;  // C270
-  for (Int64 row = 0; row < planes; ++row) {
-    const Int64 listed = firstListed + planes - 1 - row;  // from C90 back to C270
-    const Real angle = listed < planeCount ? toReal(lines[planeAnglesAt + listed]) - 360
-                                           : toReal(lines[planeAnglesAt + listed - planeCount]);
-    grid.horizontalAngles.push_back(180 - angle);
-  }
-}
+
+ private:
+  Int64 planesAt_;
+  Int64 gammasAt_;
+  Int64 end_;
+  bool placed_;
+  std::vector<Real> planeAngles_;
+  std::vector<Real> gammaAngles_;
+};
 
 }  // namespace
 
-Int32 readEulumdatText(const String& text, IesData& data, RawGrid& grid, const ReadReport& report) {
-  std::vector<String> lines;
-  splitEulumdatString(text, lines, "\r\n");
-  const Int64 lineCount = static_cast<Int64>(lines.size());
+Int32 readEulumdatText(const String& fileText, IesData& data, RawGrid& grid,
+                       const ReadReport& report) {
+  // The lines are walked twice, never copied: once for the header and the number of lines, then
+  // for what lies at the positions that this number decides.
+  const std::string_view text = fileText.View();
+  std::array<std::string_view, kLampSetCountLine + 1> header;
+  Int64 lineCount = 0;
+  EulumdatLines count(text, kLineEnd);
+  for (std::string_view line; count.next(line); ++lineCount) {
+    if (lineCount < std::ssize(header)) {
+      header[static_cast<std::size_t>(lineCount)] = line;
+    }
+  }
   if (lineCount < kHeaderLines) {
     return report.fail("EULUMDAT: metadata too short");
   }
 
-  appendRow(data, "Name", lines[kNameLine]);
-  appendRow(data, "Number", lines[kNumberLine]);
-  appendRow(data, "Company", lines[kCompanyLine]);
-  appendRow(data, "Type", typeText(lines[kTypeLine]));
-  appendRow(data, "Symmetry", symmetryText(lines[kSymmetryLine]));
-  appendRow(data, "Id", lines[kReportNumberLine]);
-  appendRow(data, "Date / User", lines[kDateLine]);
+  appendRow(data, "Name", header[kNameLine]);
+  appendRow(data, "Number", header[kNumberLine]);
+  appendRow(data, "Company", header[kCompanyLine]);
+  appendRow(data, "Type", typeText(header[kTypeLine]));
+  appendRow(data, "Symmetry", symmetryText(header[kSymmetryLine]));
+  appendRow(data, "Id", header[kReportNumberLine]);
+  appendRow(data, "Date / User", header[kDateLine]);
 
-  if (lines[kTypeLine].Compare("2") == 0) {  // a warning only: the file is read as a point source
-    debugHelper("linear luminaire found - only point light sources are supported", report.container,
-                0, Filename());
+  if (header[kTypeLine] == "2") {  // a warning only: the file is read as a point source
+    report.note("linear luminaire found - only point light sources are supported");
   }
 
   // Counts written with blanks or a zero fraction ("24.0") are read as the whole numbers they are.
-  const Int32 planeCount = toInt32(lines[kPlaneCountLine]);
-  const Int32 gammaCount = toInt32(lines[kGammaCountLine]);
+  const Int32 planeCount = toInt32(header[kPlaneCountLine]);
+  const Int32 gammaCount = toInt32(header[kGammaCountLine]);
   data.verticalCount = gammaCount;
   data.horizontalCount = planeCount;
 
   Int32 planes = 0;
-  if (!lookUpSymmetry(toInt32(lines[kSymmetryLine]), planeCount, data.horizontalSymmetry, planes)) {
+  if (!lookUpSymmetry(toInt32(header[kSymmetryLine]), planeCount, data.horizontalSymmetry,
+                      planes)) {
     return report.fail("EULUMDAT: invalid symmetry");
   }
   // Negative counts, or a block too large for 32-bit positions, would place the intensities and
@@ -176,33 +219,48 @@ Int32 readEulumdatText(const String& text, IesData& data, RawGrid& grid, const R
   }
 
   const Int64 closingAngleLine = planeCount + kAngleListStart;
-  grid.closingAngle = closingAngleLine + 1 < lineCount ? toReal(lines[closingAngleLine]) : 0;
-
+  const bool closingAngleRead = closingAngleLine + 1 < lineCount;
+  grid.closingAngle = 0;
   const Int64 blockStart = lineCount - valueCount;
-  if (toInt32(lines[blockStart - 1]) == 90) {
-    data.verticalRange = kLowerHalf;
-  }
+  const std::string_view lampSetLine =
+      lineCount > kLampSetCountLine ? header[kLampSetCountLine] : std::string_view();
+  AngleLists angleLists(lampSetLine, planeCount, gammaCount, blockStart);
+  std::string_view lastGammaLine;
 
   // Intensities are read as the decimal numbers they are written as. A file symmetric to the
   // C90-C270 plane lists its planes from C270 through C0 to C90, while the grid runs from 90 to
   // 270 degrees: its rows are reversed, which mirrors them through that plane.
   const bool reverseRows = data.horizontalSymmetry == kHalfCircle90To270;
-  grid.values.clear();
-  grid.values.reserve(static_cast<std::size_t>(valueCount));
-  // Without gamma angles there is nothing to take, however many planes the header claims.
-  for (Int64 row = 0; valueCount > 0 && row < planes; ++row) {
-    const Int64 fileRow = reverseRows ? planes - 1 - row : row;
-    const Int64 first = blockStart + fileRow * gammaCount;
-    for (Int64 line = first; line < first + gammaCount; ++line) {
-      grid.values.push_back(toReal(lines[line]));
+  std::vector<Real>& values = grid.values;
+  values.clear();
+  values.reserve(static_cast<std::size_t>(valueCount > 0 ? valueCount + gammaCount : 0));
+  values.resize(static_cast<std::size_t>(valueCount));
+  Int64 fileRow = 0;
+  Int64 column = 0;
+  EulumdatLines walk(text, kLineEnd);
+  std::string_view line;
+  for (Int64 position = 0; walk.next(line); ++position) {
+    if (position >= blockStart) {
+      const Int64 row = reverseRows ? planes - 1 - fileRow : fileRow;
+      values[static_cast<std::size_t>(row * gammaCount + column)] = toReal(line);
+      if (++column == gammaCount) {
+        column = 0;
+        ++fileRow;
+      }
+      continue;
     }
+    if (position == closingAngleLine && closingAngleRead) {
+      grid.closingAngle = toReal(line);
+    }
+    if (position == blockStart - 1) {
+      lastGammaLine = line;
+    }
+    angleLists.take(position, line);
   }
 
-  readAngles(lines, planeCount, gammaCount, planes, data.horizontalSymmetry, grid);
-  // The finishing steps place the values at these angles; a list that falls or repeats an angle
-  // cannot say where.
-  if (!risesStrictly(grid.verticalAngles) || !risesStrictly(grid.horizontalAngles)) {
-    return report.fail("EULUMDAT: C-plane or gamma angles not strictly rising");
+  if (toInt32(lastGammaLine) == 90) {
+    data.verticalRange = kLowerHalf;
   }
+  angleLists.handOver(data.horizontalSymmetry, planes, lastGammaLine, grid);
   return 1;
 }

@@ -12,6 +12,10 @@ constexpr double kTolerance = 0.01;
 // At most this many nodes per file angle, and at most a quarter degree's nodes around the circle.
 constexpr Int64 kNodesPerAngle = 4;
 constexpr Int64 kMostNodes = 1441;
+// A resampled grid, and the one between resampling the two axes, holds no more values than the
+// file's grid or than this, whichever is more: a huge grid is not made four times finer each way,
+// which would take many times the file's size in memory.
+constexpr Int64 kMostResampledValues = kMostNodes * kMostNodes;
 
 // Each angle within the tolerance of its place on the even steps from the first to the last. An
 // overflowing range counts as even: there is no finer grid to put it on.
@@ -29,8 +33,8 @@ bool evenlySpaced(const std::vector<double>& angles) {
 // The number of evenly spaced nodes over the range of angles (rising, not evenly spaced): the
 // range in steps of the smallest step when every angle then lies on a node, so that no measured
 // value is lost; otherwise in the fewest whole steps no longer than the smallest step. At most
-// kNodesPerAngle per angle and kMostNodes; a range that needs more gets that many.
-Int64 nodeCount(const std::vector<double>& angles) {
+// kNodesPerAngle per angle and mostNodes; a range that needs more gets that many.
+Int64 nodeCount(const std::vector<double>& angles, Int64 mostNodes) {
   const double first = angles.front();
   const double range = angles.back() - first;
   double smallest = range;
@@ -38,7 +42,7 @@ Int64 nodeCount(const std::vector<double>& angles) {
     smallest = std::min(smallest, angles[i] - angles[i - 1]);
   }
   const double mostSteps = static_cast<double>(
-      std::min(kMostNodes, kNodesPerAngle * static_cast<Int64>(angles.size())) - 1);
+      std::min(mostNodes, kNodesPerAngle * static_cast<Int64>(angles.size())) - 1);
   const double smallestSteps = range / smallest;
   const auto everyAngleOnANode = [&](double steps) {
     const double step = range / steps;
@@ -90,13 +94,15 @@ class LineResampler {
     }
   }
 
-  // Reads one value per angle from in, inStride apart; writes one per node to out, outStride
-  // apart.
-  void resample(const Real* in, std::size_t inStride, Real* out, std::size_t outStride) {
+  // Reads one value per angle from in, inStride apart, where the values of the angles from
+  // inCount on are those from the first on again (a full circle closed by its first row); writes
+  // one per node to out, outStride apart.
+  void resample(const Real* in, std::size_t inStride, std::size_t inCount, Real* out,
+                std::size_t outStride) {
     const std::size_t count = angles_.size();
     values_.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-      values_[i] = in[i * inStride];
+      values_[i] = in[(i < inCount ? i : i - inCount) * inStride];
     }
     computeSlopes();
     for (const Node& node : nodes_) {
@@ -188,14 +194,16 @@ void spaceAnglesEvenly(IesData& data, RawGrid& grid, bool closesCircle) {
   if (columns < 1 || rows < 1 || static_cast<Int64>(values.size()) != columns * rows) {
     return;
   }
+  const Int64 mostValues = std::max(columns * rows, kMostResampledValues);
 
   const std::vector<double> vertical(grid.verticalAngles.begin(), grid.verticalAngles.end());
   if (needsResampling(vertical, columns)) {
-    const Int64 nodes = nodeCount(vertical);
+    const Int64 nodes = nodeCount(vertical, std::min(kMostNodes, mostValues / rows));
     LineResampler line(vertical, nodes);
     std::vector<Real> resampled(static_cast<std::size_t>(rows * nodes));
     for (Int64 row = 0; row < rows; ++row) {
       line.resample(&values[static_cast<std::size_t>(row * columns)], 1,
+                    static_cast<std::size_t>(columns),
                     &resampled[static_cast<std::size_t>(row * nodes)], 1);
     }
     values = std::move(resampled);
@@ -212,16 +220,13 @@ void spaceAnglesEvenly(IesData& data, RawGrid& grid, bool closesCircle) {
   if (!needsResampling(horizontal, closing ? rows + 1 : rows)) {
     return;
   }
-  if (closing) {
-    values.resize(values.size() + static_cast<std::size_t>(width));
-    std::copy_n(values.begin(), width, values.end() - width);
-  }
-  const Int64 nodes = nodeCount(horizontal);
+  const Int64 nodes = nodeCount(horizontal, std::min(kMostNodes, mostValues / width));
   LineResampler line(horizontal, nodes);
   std::vector<Real> resampled(static_cast<std::size_t>(nodes * width));
   for (Int64 column = 0; column < width; ++column) {
     line.resample(&values[static_cast<std::size_t>(column)], static_cast<std::size_t>(width),
-                  &resampled[static_cast<std::size_t>(column)], static_cast<std::size_t>(width));
+                  static_cast<std::size_t>(rows), &resampled[static_cast<std::size_t>(column)],
+                  static_cast<std::size_t>(width));
   }
   values = std::move(resampled);
   data.horizontalCount = static_cast<Int32>(nodes);

@@ -6,33 +6,47 @@
 
 namespace {
 
-// Appends a copy of the first count values.
+// Appends a copy of the first count values. The room is made exactly: growing by half again or
+// double would hold the grid up to three times at once.
 void appendCopyOfStart(std::vector<Real>& values, std::size_t count) {
   const std::size_t size = values.size();
+  values.reserve(size + count);
   values.resize(size + count);
   std::copy_n(values.begin(), count, values.begin() + size);
 }
 
-}  // namespace
-
-Int32 finishGrid(IesData& data, RawGrid& grid, const ReadReport& report) {
-  // Before normalising, so that the largest value of the new grid becomes exactly 1.
-  spaceAnglesEvenly(data, grid, data.horizontalSymmetry == kFullCircle && grid.closingAngle < 360);
-  std::vector<Real>& values = grid.values;
+// The largest value, 0 when none is greater.
+Real largestOf(const std::vector<Real>& values) {
   Real largest = 0;
   for (const Real value : values) {
     if (largest <= value) {
       largest = value;
     }
   }
-  if (!(largest > 0)) {
+  return largest;
+}
+
+}  // namespace
+
+Int32 finishGrid(IesData& data, RawGrid& grid, const ReadReport& report) {
+  // Decided on the file's own values: a value that resampling passes between nodes still counts.
+  const Real fileLargest = largestOf(grid.values);
+  if (!(fileLargest > 0)) {
     return report.fail(data.fileFormat == kEulumdatFormat
                            ? "EULUMDAT: no value greater than 0.0 found"
                            : "IES: no value greater than 0.0 found");
   }
-  // The largest becomes exactly 1; values below 0 keep their sign. A negative value more than a
-  // million times the largest in size is no measurement: it is bounded there, so that dividing
-  // by a tiny largest value cannot overflow and the interpolation stays finite.
+  spaceAnglesEvenly(data, grid, data.horizontalSymmetry == kFullCircle && grid.closingAngle < 360);
+  std::vector<Real>& values = grid.values;
+
+  // The largest node becomes exactly 1; the resampling stays between the values it passes, so it
+  // is the file's largest wherever that lies on a node. When every value above 0 fell between
+  // nodes, the file's largest stands for 1 and the grid keeps its signs. Values below 0 keep
+  // their sign. A negative value more than a million times the largest in size is no
+  // measurement: it is bounded there, so that dividing by a tiny largest value cannot overflow
+  // and the interpolation stays finite.
+  const Real nodeLargest = largestOf(values);
+  const Real largest = nodeLargest > 0 ? nodeLargest : fileLargest;
   constexpr Real kLowest = -1e6;
   for (Real& value : values) {
     value = std::max(value / largest, kLowest);

@@ -3,9 +3,10 @@
 
 #include "files/format_reader.h"
 
-// Resamples a grid whose angles are not evenly spaced (spaceAnglesEvenly), normalises grid to
-// its largest value, turns a single row into two identical rows of a full circle, closes a full
-// circle that ends below 360 degrees with a copy of its first row (unless the resampling did),
-// and stores the grid in data as the very last step. 1 on success; 0 after reporting that no value
-// is greater than 0 (in the words of data's format).
+// Reports that no value is greater than 0 (in the words of data's format) and gives 0 when the
+// file has none. Otherwise resamples a grid whose angles are not evenly spaced
+// (spaceAnglesEvenly), normalises it to a largest value of exactly 1, turns a single row into two
+// identical rows of a full circle, closes a full circle that ends below 360 degrees with a copy of
+// its first row (unless the resampling did), and stores the grid in data as the very last step;
+// 1.
 Int32 finishGrid(IesData& data, RawGrid& grid, const ReadReport& report);

@@ -14,12 +14,16 @@ struct ReadReport {
 
   // Reports text; 0, the failure result.
   Int32 fail(const String& text) const;
+  // Leaves text in the status field and reads on: never on the console, even in a batch check.
+  void note(const String& text) const;
 };
 
 // A grid as read from a file, before the finishing steps.
 struct RawGrid {
-  std::vector<Real> values;  // horizontalCount rows of verticalCount values, in file units
-  Real closingAngle = 0;     // the angle that stands for the last row
+  // horizontalCount rows of verticalCount values, in file units. The readers reserve room for one
+  // row more, which the finishing steps may append.
+  std::vector<Real> values;
+  Real closingAngle = 0;  // the angle that stands for the last row
   // The file's angle of each column and of each row, in grid order. The finishing steps space
   // the grid evenly by them; a list that does not hold one angle per column (or per row) leaves
   // that axis as it is, taken to be evenly spaced.

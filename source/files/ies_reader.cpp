@@ -38,25 +38,29 @@ class ForwardSearch {
 };
 
 // Every bracketed keyword in the text becomes a row: the text between "[" and "]" is the label,
-// the text from "]" to the end of its line the value, unchanged. Brackets inside a value make a
-// row too. Only the first 49 "[" are looked at.
+// the rest of that line after "]" the value, unchanged. Brackets inside a value make a row too;
+// a "[" whose "]" is not on its own line makes none. Only the first 49 "[" are looked at. A label
+// or a value keeps at most kMostRowCharacters characters: rows of a text without line breaks
+// would each copy the rest of the text.
 void appendKeywordRows(std::string_view text, IesData& data) {
   constexpr int kPasses = 49;
+  constexpr std::size_t kMostRowCharacters = 4096;
   ForwardSearch closing(text, "]");
   ForwardSearch lineEnd(text, kLineEnd);
   std::size_t start = 0;
   for (int pass = 0; pass < kPasses && start < text.size(); ++pass) {
     const std::size_t open = text.find('[', start);
-    const std::size_t close = open == kNotFound ? kNotFound : closing.from(open);
-    if (close == kNotFound) {
-      return;  // without a "]" after this "[" there is none after a later one either
+    if (open == kNotFound) {
+      return;
     }
-    std::size_t valueEnd = lineEnd.from(close);
-    if (valueEnd == kNotFound) {
-      valueEnd = text.size();  // a value without a line break after it runs to the end
+    const std::size_t end = std::min(lineEnd.from(open), text.size());
+    const std::size_t close = closing.from(open);
+    if (close < end) {
+      data.infoLabels.emplace_back(
+          text.substr(open + 1, std::min(close - open - 1, kMostRowCharacters)));
+      data.infoValues.emplace_back(
+          text.substr(close + 1, std::min(end - close - 1, kMostRowCharacters)));
     }
-    data.infoLabels.emplace_back(text.substr(open + 1, close - open - 1));
-    data.infoValues.emplace_back(text.substr(close + 1, valueEnd - close - 1));
     start = open + 1;
   }
 }
@@ -115,6 +119,9 @@ class NumberPieces {
     return true;
   }
 
+  // Where the next piece is looked for.
+  std::size_t position() const { return at_; }
+
   // Passes over count pieces; false when the text ends first.
   bool skip(Int64 count) {
     std::string_view piece;
@@ -147,6 +154,21 @@ void skipTiltBlock(NumberPieces& pieces) {
   std::string_view count;
   if (pieces.skip(1) && pieces.next(count)) {
     pieces.skip(2 * static_cast<Int64>(std::max(toInt32(count), Int32{0})));
+  }
+}
+
+// The grid is shaded as type C (vertical angles from the luminaire's axis, planes around it),
+// also where the file was measured as type A or B.
+void noteMeasurementType(std::string_view photometricType, const ReadReport& report) {
+  switch (toInt32(photometricType)) {
+    case 2:
+      report.note("IES: photometric type B read as type C");
+      break;
+    case 3:
+      report.note("IES: photometric type A read as type C");
+      break;
+    default:
+      break;
   }
 }
 
@@ -191,6 +213,7 @@ Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const Re
   appendRow(data, "Vertical angles", lamp[3]);
   appendRow(data, "Horiz. angles", lamp[4]);
   appendRow(data, "Unit", lamp[6] == "1" ? "Feet" : "Metres");  // only the text "1" is feet
+  noteMeasurementType(lamp[5], report);
 
   const Int32 verticalCount = toInt32(lamp[3]);
   const Int32 horizontalCount = toInt32(lamp[4]);
@@ -217,14 +240,22 @@ Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const Re
       (angle < firstHorizontalAt ? verticalAngles : horizontalAngles).push_back(toReal(piece));
     }
   }
+  const char* const kSizeError = "IES: invalid angledata size or candela value size";
+  if (angle < angleCount) {
+    return report.fail(kSizeError);
+  }
   const Int64 valueCount = Int64{verticalCount} * horizontalCount;
   std::vector<Real>& values = grid.values;
   values.clear();
+  // Room for the values and a row more, but never for more numbers than the rest of the text can
+  // hold (each takes a character and a separator), whatever the counts claim.
+  const Int64 mostNumbersLeft = static_cast<Int64>(text.size() - pieces.position()) / 2 + 1;
+  values.reserve(static_cast<std::size_t>(std::min(valueCount, mostNumbersLeft) + verticalCount));
   while (std::ssize(values) < valueCount && pieces.next(piece)) {
     values.push_back(toReal(piece));
   }
-  if (angle < angleCount || std::ssize(values) < valueCount) {
-    return report.fail("IES: invalid angledata size or candela value size");
+  if (std::ssize(values) < valueCount) {
+    return report.fail(kSizeError);
   }
 
   // The ranges the shading knows, compared exactly: 180.0 is 180, 179.999 is not.

@@ -50,13 +50,13 @@ bool parseNumber(std::string_view text, double& value) {
 
 }  // namespace
 
-Real toReal(std::string_view text) {
+std::optional<Real> parseReal(std::string_view text) {
   double value = 0;
-  if (!parseNumber(text, value)) {
-    return 0;
-  }
   // A value beyond Real's range (only possible with a float Real) is no number either.
-  return std::fabs(value) <= std::numeric_limits<Real>::max() ? static_cast<Real>(value) : 0;
+  if (!parseNumber(text, value) || !(std::fabs(value) <= std::numeric_limits<Real>::max())) {
+    return std::nullopt;
+  }
+  return static_cast<Real>(value);
 }
 
 Int32 toInt32(std::string_view text) {

@@ -1,14 +1,20 @@
 // Text to number, as the readers convert the pieces they cut.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "host/host_string.h"
 
 // The decimal number that text spells. Blanks (space, tab, CR, LF) around it are ignored, a
-// leading "+" is allowed and a comma may stand for the decimal point. Text that is not one whole
-// number, and a number that is not finite in Real (1e999, nan, inf), give 0.
-Real toReal(std::string_view text);
+// leading "+" is allowed and a comma may stand for the decimal point. None for text that is not
+// one whole number, and for a number that is not finite in Real (1e999, nan, inf).
+std::optional<Real> parseReal(std::string_view text);
+
+// parseReal's number, 0 where there is none.
+inline Real toReal(std::string_view text) {
+  return parseReal(text).value_or(0);
+}
 inline Real toReal(const String& text) {
   return toReal(text.View());
 }

@@ -126,18 +126,36 @@ void SplitString(const String& text, std::vector<String>& pieces, const String& 
   std::erase_if(pieces, [](const String& piece) { return piece.IsEmpty(); });
 }
 
-void splitEulumdatString(const String& text, std::vector<String>& lines, const String& separator) {
-  cut(text.View(), lines, separator.View(), 0);
-  constexpr std::size_t kFixedLines = 43;  // the header lines keep their positions
-  if (lines.size() < kFixedLines) {
-    return;
-  }
+bool EulumdatLines::next(std::string_view& line) {
   // A plain loop: find_first_not_of makes a library call for every character.
-  const auto isBlank = [](const String& line) {
-    return std::all_of(line.View().begin(), line.View().end(),
+  const auto isBlank = [](std::string_view piece) {
+    return std::all_of(piece.begin(), piece.end(),
                        [](char c) { return c == ' ' || c == '\r' || c == '\n'; });
   };
-  lines.erase(std::remove_if(lines.begin() + kFixedLines, lines.end(), isBlank), lines.end());
+  while (!finished_) {
+    const std::size_t found =
+        separator_.empty() ? std::string_view::npos : text_.find(separator_, start_);
+    if (found == std::string_view::npos) {
+      line = text_.substr(start_);
+      finished_ = true;
+    } else {
+      line = text_.substr(start_, found - start_);
+      start_ = found + separator_.size();
+    }
+    if (position_ < kFixedLines || !isBlank(line)) {
+      ++position_;
+      return true;
+    }
+  }
+  return false;
+}
+
+void splitEulumdatString(const String& text, std::vector<String>& lines, const String& separator) {
+  lines.clear();
+  EulumdatLines walk(text.View(), separator.View());
+  for (std::string_view line; walk.next(line);) {
+    lines.emplace_back(line);
+  }
 }
 
 Int32 splitIesStringToReal(const String& text, std::vector<Real>& first, std::vector<Real>& second,

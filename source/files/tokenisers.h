@@ -2,6 +2,7 @@
 // text.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "host/filename.h"
@@ -24,8 +25,29 @@ String trimTest(String text);
 void SplitString(const String& text, std::vector<String>& pieces, const String& separator,
                  Int32 limit);
 
-// text cut at every separator, empty pieces kept; then, when there are 43 pieces or more, the
-// blank pieces from position 43 on are dropped (positions 0 to 42 stay as they stand).
+// The lines of a EULUMDAT text, one after the other, without copying any: the text cut at every
+// separator, empty pieces kept, and from position 43 on the blank pieces (only spaces, CR and LF,
+// or nothing) left out, so that the first 43 keep their positions.
+class EulumdatLines {
+ public:
+  static constexpr Int64 kFixedLines = 43;
+
+  // text must outlive the walk.
+  EulumdatLines(std::string_view text, std::string_view separator)
+      : text_(text), separator_(separator), finished_(text.empty()) {}
+
+  // The next line; false after the last.
+  bool next(std::string_view& line);
+
+ private:
+  std::string_view text_;
+  std::string_view separator_;
+  std::size_t start_ = 0;
+  Int64 position_ = 0;
+  bool finished_;
+};
+
+// Every line of text that EulumdatLines walks, copied into lines.
 void splitEulumdatString(const String& text, std::vector<String>& lines, const String& separator);
 
 // Cuts text at separator and converts each piece that a separator ends and that is neither empty
