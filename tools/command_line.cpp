@@ -197,11 +197,17 @@ class Parser {
 
 constexpr std::string_view kGlobalOptions =
     "Options for every command:\n"
-    "  --plugin PATH    the plug-in library to load (default: Orvane.so beside orvane)\n"
+    "  --plugin PATH    the plug-in library to load (default: Orvane.so beside orvane); a name\n"
+    "                   without a slash is a file in the current folder\n"
     "  --document DIR   the active document's folder, where a file that is not found as given\n"
     "                   is looked for, also in its tex folder (default: the current folder)\n"
     "  --verbose        show the plug-in's start banner\n"
     "  -h, --help       show this help\n";
+
+// What render and plot promise about their output.
+constexpr std::string_view kOutputRule =
+    "\nAn existing file is replaced only once the new one is complete, and never when it is the\n"
+    "input file (exit code 2). A FIFO or a device is written in place.\n";
 
 }  // namespace
 
@@ -252,22 +258,24 @@ std::string helpText(Command command) {
           "Renders the texture over the whole (u, v) square into a 16-bit greyscale PNG: u from\n"
           "left to right, v = 1 at the top row, each pixel sampled at its centre. Values are\n"
           "clamped to [0, 1] for the picture.\n"
-          "  -o, --output OUT.png   the picture to write\n"
+          "  -o, --output OUT.png   the picture to write, '-' for standard output\n"
           "  --size WxH             its size in pixels (default 1024x512)\n"
           "  --threads N            render threads (default: one per core)\n";
+      text += kOutputRule;
       break;
     case Command::kPlot:
       text +=
           "Draws the polar intensity diagram of the file as SVG: the C0-C180 and C90-C270 planes\n"
           "over the vertical angle (0 degrees pointing down), relative to the luminaire's peak.\n"
-          "  -o, --output OUT.svg   the diagram to write\n";
+          "  -o, --output OUT.svg   the diagram to write, '-' for standard output\n";
+      text += kOutputRule;
       break;
     case Command::kCheck:
       text +=
           "Runs the shader's batch check on DIR: reads every .ies and .ldt file in it (not in its\n"
           "subfolders) and prints the check's console lines on standard output, one\n"
           "\"PATH - TEXT\" line per failure between the start and end lines. Exits with 1 when a\n"
-          "file failed.\n";
+          "file failed or could not be read, or when DIR cannot be listed.\n";
       break;
     case Command::kNone:
       text +=
