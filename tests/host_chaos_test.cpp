@@ -5,7 +5,9 @@
 //
 // Every sample must shade one whole grid of a file that lay on disk (or black); nothing may hang
 // past the deadline, leak a file handle or upset a sanitizer. The run lasts ORVANE_CHAOS_SECONDS
-// seconds (a few by default); scripts/host-chaos runs it longer and prints the counts.
+// seconds (a few by default); scripts/host-chaos runs it longer and prints the counts. It runs
+// where FIFOs exist: not in the Windows builds.
+#ifndef _WIN32
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -346,3 +348,5 @@ TEST(HostChaosTest, ABusyHostGetsWholeGridsAndNoHang) {
   }
   EXPECT_EQ(openHandleCount(), handles);
 }
+
+#endif

@@ -1,7 +1,9 @@
 // The shader node's answers to the panel and the host, seen through the built library.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "support/deadline.h"
 #include "support/failing_allocations.h"
@@ -252,6 +254,7 @@ TEST(NodeMessagesTest, AConsoleCallbackMayCallBackIntoTheNode) {
   EXPECT_EQ(std::count(console.begin(), console.end(), "--- done checking 3 files ---"), 1);
 }
 
+#ifndef _WIN32  // FIFOs and symbolic links as POSIX systems make them
 // The batch reads each entry of the folder by its full path, and only when it is a regular file
 // or a link to one. What it cannot read gets a line of its own; it never looks for a file of
 // the same name next to the document, and never changes the file that the user chose.
@@ -293,6 +296,7 @@ TEST(NodeMessagesTest, TheBatchCheckReadsOnlyTheRegularFilesItLists) {
   EXPECT_NE(plugin.node->grey(0.2, 0.7), 0.0);
   plugin.node->freeRender();
 }
+#endif
 
 TEST(NodeMessagesTest, AFolderThatCannotBeListedSaysSo) {
   ScratchDirectory lamps;
