@@ -181,6 +181,29 @@ bool needsResampling(const std::vector<double>& angles, Int64 count) {
          !evenlySpaced(angles);
 }
 
+// Resamples the grid along one axis into newSize values, one line (a row or a column) at a time:
+// resampleLine(line, out) reads that line of values and writes its nodes into the grid starting
+// at out. Where the grid does not grow, that is done in place, so that a huge grid is never held
+// twice: each line is read whole before any of its nodes is written, and its nodes take only
+// places that its own values held or that lines before it did.
+template <typename ResampleLine>
+void resampleLines(std::vector<Real>& values, Int64 newSize, Int64 lineCount,
+                   ResampleLine resampleLine) {
+  const auto size = static_cast<std::size_t>(newSize);
+  if (size <= values.size()) {
+    for (Int64 line = 0; line < lineCount; ++line) {
+      resampleLine(line, values.data());
+    }
+    values.resize(size);
+    return;
+  }
+  std::vector<Real> grown(size);
+  for (Int64 line = 0; line < lineCount; ++line) {
+    resampleLine(line, grown.data());
+  }
+  values = std::move(grown);
+}
+
 }  // namespace
 
 bool risesStrictly(const std::vector<Real>& angles) {
@@ -200,13 +223,10 @@ void spaceAnglesEvenly(IesData& data, RawGrid& grid, bool closesCircle) {
   if (needsResampling(vertical, columns)) {
     const Int64 nodes = nodeCount(vertical, std::min(kMostNodes, mostValues / rows));
     LineResampler line(vertical, nodes);
-    std::vector<Real> resampled(static_cast<std::size_t>(rows * nodes));
-    for (Int64 row = 0; row < rows; ++row) {
+    resampleLines(values, rows * nodes, rows, [&](Int64 row, Real* out) {
       line.resample(&values[static_cast<std::size_t>(row * columns)], 1,
-                    static_cast<std::size_t>(columns),
-                    &resampled[static_cast<std::size_t>(row * nodes)], 1);
-    }
-    values = std::move(resampled);
+                    static_cast<std::size_t>(columns), out + row * nodes, 1);
+    });
     data.verticalCount = static_cast<Int32>(nodes);
   }
 
@@ -222,13 +242,10 @@ void spaceAnglesEvenly(IesData& data, RawGrid& grid, bool closesCircle) {
   }
   const Int64 nodes = nodeCount(horizontal, std::min(kMostNodes, mostValues / width));
   LineResampler line(horizontal, nodes);
-  std::vector<Real> resampled(static_cast<std::size_t>(nodes * width));
-  for (Int64 column = 0; column < width; ++column) {
+  resampleLines(values, nodes * width, width, [&](Int64 column, Real* out) {
     line.resample(&values[static_cast<std::size_t>(column)], static_cast<std::size_t>(width),
-                  static_cast<std::size_t>(rows), &resampled[static_cast<std::size_t>(column)],
-                  static_cast<std::size_t>(width));
-  }
-  values = std::move(resampled);
+                  static_cast<std::size_t>(rows), out + column, static_cast<std::size_t>(width));
+  });
   data.horizontalCount = static_cast<Int32>(nodes);
   if (closing) {
     grid.closingAngle = 360;
