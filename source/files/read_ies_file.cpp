@@ -33,11 +33,13 @@ bool findNextToDocument(Filename& fileName) {
 using FormatReader = Int32 (*)(const String&, IesData&, RawGrid&, const ReadReport&);
 
 Int32 readText(FormatReader reader, IesData& data, const ReadReport& report) {
-  String text;
-  getFileContent(report.fileName, text);
   RawGrid grid;
-  if (!reader(text, data, grid, report)) {
-    return 0;
+  {  // the text is released before the finishing steps, which may need room for a second grid
+    String text;
+    getFileContent(report.fileName, text);
+    if (!reader(text, data, grid, report)) {
+      return 0;
+    }
   }
   return finishGrid(data, grid, report);
 }
