@@ -53,7 +53,9 @@ bool FailingAllocations::available() {
   return true;
 }
 
-void* operator new(std::size_t size) {
+namespace {
+
+void* allocate(std::size_t size) {
   if (allocationLimit != 0 && size > allocationLimit) {
     failedAllocations.fetch_add(1, std::memory_order_relaxed);
     throw std::bad_alloc();
@@ -66,13 +68,48 @@ void* operator new(std::size_t size) {
   return memory;
 }
 
-void operator delete(void* memory) noexcept {
+void release(void* memory) noexcept {
   heldBytes -= static_cast<std::int64_t>(malloc_usable_size(memory));
   std::free(memory);
 }
 
+}  // namespace
+
+// Every form without an alignment, so that no memory of another allocator's new reaches this
+// delete (AddressSanitizer brings its own).
+void* operator new(std::size_t size) {
+  return allocate(size);
+}
+void* operator new[](std::size_t size) {
+  return allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(size);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& nothrow) noexcept {
+  return operator new(size, nothrow);
+}
+void operator delete(void* memory) noexcept {
+  release(memory);
+}
+void operator delete[](void* memory) noexcept {
+  release(memory);
+}
 void operator delete(void* memory, std::size_t) noexcept {
-  operator delete(memory);
+  release(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+  release(memory);
+}
+void operator delete(void* memory, const std::nothrow_t&) noexcept {
+  release(memory);
+}
+void operator delete[](void* memory, const std::nothrow_t&) noexcept {
+  release(memory);
 }
 
 #endif
