@@ -20,6 +20,16 @@
 #include "support/png_file.h"
 #include "support/run_command.h"
 
+// Built, like the command, with AddressSanitizer or ThreadSanitizer (GCC says so by a macro,
+// Clang by a feature).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kSanitized = false;
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -744,9 +754,9 @@ TEST(OrvaneCommandTest, ControlCharactersInNamesAreEscaped) {
 // Memory that runs out, in the plug-in's read or in the command, fails with a message that
 // says so; the batch check goes on with the next file.
 TEST(OrvaneCommandTest, RunningOutOfMemoryIsAFailure) {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "a sanitizer's runtime needs more address space than the limit leaves";
-#else
+  if (kSanitized) {
+    GTEST_SKIP() << "a sanitizer's runtime needs more address space than the limit leaves";
+  }
   TemporaryDirectory folder;
   const std::string large = folder.write("a_large.ies", largeIes()).string();
   const std::string small = folder.write("b_ramp.ies", kRampIes).string();
@@ -777,7 +787,6 @@ TEST(OrvaneCommandTest, RunningOutOfMemoryIsAFailure) {
   }
   EXPECT_FALSE(fs::exists(folder.path() / "large.png"));
   EXPECT_FALSE(fs::exists(folder.path() / "small.png"));
-#endif
 }
 
 // Entries that the batch check cannot read are failures with a line each; so is a folder that
