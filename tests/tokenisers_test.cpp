@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "files/number_conversion.h"
 
@@ -151,6 +152,10 @@ TEST(NumberConversionTest, ReadsPlainNumbersAndRejectsTheRest) {
     EXPECT_EQ(toReal(std::string_view(c.text)), c.real) << c.text;
     EXPECT_EQ(toInt32(std::string_view(c.text)), c.integer) << c.text;
   }
+  // Text that is not a number is told apart from a 0 written as such; so is a view of nothing.
+  EXPECT_EQ(parseReal("0"), Real{0});
+  EXPECT_EQ(parseReal("abc"), std::nullopt);
+  EXPECT_EQ(parseReal(std::string_view()), std::nullopt);
 }
 
 TEST(GetFileContentTest, ReadsTheBytesUpToTheFirstZero) {

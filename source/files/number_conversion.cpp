@@ -31,6 +31,9 @@ bool parseNumber(std::string_view text, double& value) {
       return false;
     }
   }
+  if (text.empty()) {  // also a text without characters, whose data may be null
+    return false;
+  }
   const char* first = text.data();
   const char* last = text.data() + text.size();
   // Numbers in luminaire files are short; a longer run is copied only to swap a decimal comma.
@@ -45,7 +48,7 @@ bool parseNumber(std::string_view text, double& value) {
     last = swapped.data() + text.size();
   }
   const auto [end, error] = std::from_chars(first, last, value);
-  return error == std::errc() && end == last && first != last && std::isfinite(value);
+  return error == std::errc() && end == last && std::isfinite(value);
 }
 
 }  // namespace
