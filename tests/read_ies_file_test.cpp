@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -221,8 +222,10 @@ TEST(ReadIesFileTest, ANameSwappedForAFifoNeverBlocksTheRead) {
     }
   });
   {
+    // The swap must fall between a check and the open to show: some thousand reads per second.
     const Deadline deadline(std::chrono::seconds(60), "a read of a name swapped for a FIFO");
-    for (int read = 0; read < 2000; ++read) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < end) {
       IesData data;
       const Int32 result = readIesFile(data, name, nullptr, 0);
       EXPECT_EQ(result != 0, data.candela == kLampGrid);
