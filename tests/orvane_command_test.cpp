@@ -13,10 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/eulumdat_text.h"
 #include "support/png_file.h"
 #include "support/run_command.h"
 
@@ -390,17 +392,50 @@ TEST(OrvaneCommandTest, SampleReportsEveryBadLineAndGoesOn) {
   EXPECT_EQ(result.err.find("line 8:"), std::string::npos);
 }
 
-TEST(OrvaneCommandTest, AFileOfTheUpperHemisphereAloneLoadsButShadesBlack) {
-  TemporaryDirectory folder;
-  const std::string lamp =
-      folder
-          .write("uplight.ies", crlf({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 1 2 0 0 0",
-                                      "1 1 10", "90 135 180", "0", "10 50 100"}))
-          .string();
-  const CommandResult result = orvane({"sample", lamp}, {.input = "0 0\n0 1\n"});
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(numbers(result.out), (std::vector<double>{0, 0}));
-  EXPECT_EQ(result.err, "orvane: " + lamp + ": IES: top hemisphere values found only\n");
+// Notes on a file that did load are said on standard error and leave the exit code at 0.
+TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailure) {
+  EulumdatFile linear;
+  linear.type = "2";
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string note;
+    std::optional<double> greyStraightDown;
+  };
+  const Case cases[] = {
+      {"uplight.ies",
+       crlf({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 1 2 0 0 0", "1 1 10", "90 135 180", "0",
+             "10 50 100"}),
+       "IES: top hemisphere values found only", 0},
+      {"type_b.ies",
+       crlf({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 2 2 0 0 0", "1 1 10", "0 90 180", "0",
+             "100 50 0"}),
+       "IES: photometric type B read as type C", 1},
+      {"linear.ldt", linear.text(),
+       "linear luminaire found - only point light sources are supported", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryDirectory folder;
+    const std::string lamp = folder.write(c.name, c.text).string();
+    const std::string noteLine = "orvane: " + lamp + ": " + c.note + "\n";
+
+    const CommandResult sampled = orvane({"sample", lamp}, {.input = "0 1\n"});
+    EXPECT_EQ(sampled.exitCode, 0);
+    EXPECT_EQ(sampled.err, noteLine);
+    const std::vector<double> values = numbers(sampled.out);
+    ASSERT_EQ(values.size(), 1u) << sampled.out;
+    if (c.greyStraightDown) {
+      EXPECT_NEAR(values[0], *c.greyStraightDown, 1e-6);
+    }
+
+    const fs::path picture = folder.path() / "out.png";
+    const CommandResult rendered =
+        orvane({"render", lamp, "-o", picture.string(), "--size", "8x4"});
+    EXPECT_EQ(rendered.exitCode, 0);
+    EXPECT_EQ(rendered.err, noteLine);
+    EXPECT_EQ(readPng(picture).grey16.size(), 8u * 4u);
+  }
 }
 
 // The picture's pixels are the sampled values at their centres, rounded to 16 bits.
