@@ -3,6 +3,7 @@
 #include <png.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -616,8 +617,16 @@ TEST(OrvaneCommandTest, AnOutputThatCannotBeWrittenIsLeftAsItWas) {
          return folder / "copy.ies";
        },
        2, "is the input file"},
-      {"a full device", "render", [](const fs::path&, const fs::path&) { return "/dev/full"; }, 1,
-       "/dev/full: No space left on device"},
+      {"a full device", "render",
+       [](const fs::path& folder, const fs::path&) {
+         // Root gets a node of its own: a command that removed its output would take the
+         // system's /dev/full with it.
+         const fs::path node = folder / "full";
+         const bool made =
+             geteuid() == 0 && mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+         return made ? node : fs::path("/dev/full");
+       },
+       1, "No space left on device"},
       {"a directory", "render",
        [](const fs::path& folder, const fs::path&) {
          fs::create_directory(folder / "out.png");
