@@ -94,10 +94,10 @@ bool lookUpSymmetry(Int32 isym, Int32 planeCount, Int32& horizontalSymmetry, Int
 
 // The file's angle lists, taken only where they fit the file: a lamp-set count that is a
 // positive number places them, both lie between the header and the intensity block, every line
-// of both is a number, the planes that the symmetry lists rise strictly and so do the gamma
-// angles, up to the last gamma angle just before the block. Files with a header line too many or
-// too few, or with a lamp-set line that is no count, fail this, and their grid is then taken as
-// evenly spaced.
+// of both is a number, the planes that the symmetry lists rise strictly, and so do the gamma
+// angles, ending at the value of the line just before the block (the last gamma angle that
+// decides the vertical range). Files with a header line too many or too few, or with a lamp-set
+// line that is no count, fail this, and their grid is then taken as evenly spaced.
 class AngleLists {
  public:
   AngleLists(std::string_view lampSetLine, Int32 planeCount, Int32 gammaCount, Int64 blockStart) {
