@@ -1,7 +1,10 @@
 // The shader node's answers to the panel and the host, seen through the built library.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #ifndef _WIN32
+#include <limits.h>
 #include <sys/stat.h>
 #endif
 
@@ -295,6 +298,33 @@ TEST(NodeMessagesTest, TheBatchCheckReadsOnlyTheRegularFilesItLists) {
   EXPECT_EQ(plugin.node->parameter(kStatus), "");
   EXPECT_NE(plugin.node->grey(0.2, 0.7), 0.0);
   plugin.node->freeRender();
+}
+
+// A name whose full path is longer than the system allows cannot be read where it is listed: it
+// has its line, and no file of the same name is taken from beside the document instead.
+TEST(NodeMessagesTest, AnEntryWhosePathIsTooLongHasItsLine) {
+  ScratchDirectory lamps;
+  ScratchDirectory document;
+  std::filesystem::path folder = lamps.path();
+  while (folder.string().size() + 250 < PATH_MAX) {
+    folder /= std::string(200, 'd');
+  }
+  std::filesystem::create_directories(folder);
+  const std::string name = std::string(200, 'n') + ".ies";
+  const std::filesystem::path working = std::filesystem::current_path();
+  std::filesystem::current_path(folder);  // the full name is too long to write by
+  std::ofstream(name, std::ios::binary) << fixtures::kIes;
+  std::filesystem::current_path(working);
+  document.write(name, fixtures::kOtherIes);
+  StartedPlugin plugin;
+  ASSERT_NE(plugin.node, nullptr);
+  plugin.host.documentPath = document.path().string();
+  plugin.checkDirectory(folder.string());
+  EXPECT_EQ(plugin.host.console(),
+            (std::vector<std::string>{"--- starting multicheck ---",
+                                      (folder / name).string() + " - not a regular file",
+                                      "--- done checking 1 files ---"}));
+  EXPECT_EQ(plugin.node->parameter(kFilename), "");
 }
 #endif
 
