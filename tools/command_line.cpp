@@ -1,32 +1,24 @@
 #include "command_line.h"
 
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string_view>
+
+#include "commands.h"
+#include "printable_text.h"
 
 namespace {
 
 // Larger pictures than this would take gigabytes of memory.
 constexpr int kMaxImageSide = 16384;
 constexpr int kMaxThreads = 256;
-
-struct CommandName {
-  std::string_view name;
-  Command command;
-};
-constexpr CommandName kCommands[] = {
-    {"info", Command::kInfo}, {"sample", Command::kSample}, {"render", Command::kRender},
-    {"plot", Command::kPlot}, {"check", Command::kCheck},
-};
-
-std::string_view nameOf(Command command) {
-  for (const CommandName& entry : kCommands) {
-    if (entry.command == command) {
-      return entry.name;
-    }
-  }
-  return "orvane";
-}
+// More planes than this would crowd the diagram beyond reading.
+constexpr size_t kMaxPlanes = 6;
 
 std::optional<int> parseCount(std::string_view text, int largest) {
   int value = 0;
@@ -39,260 +31,296 @@ std::optional<int> parseCount(std::string_view text, int largest) {
 }
 
 // "WxH", both sides from 1 to kMaxImageSide.
-bool parseSize(std::string_view text, CommandLine& commandLine) {
-  const size_t cross = text.find('x');
-  if (cross == std::string_view::npos) {
-    return false;
-  }
-  std::optional<int> width = parseCount(text.substr(0, cross), kMaxImageSide);
-  std::optional<int> height = parseCount(text.substr(cross + 1), kMaxImageSide);
-  if (!width || !height) {
-    return false;
-  }
-  commandLine.width = *width;
-  commandLine.height = *height;
-  return true;
+void addSize(CLI::App& app, CommandLine& line) {
+  app.add_option_function<std::string>(
+         "--size",
+         [&line](const std::string& text) {
+           const size_t cross = text.find('x');
+           const std::optional<int> width =
+               parseCount(std::string_view(text).substr(0, cross), kMaxImageSide);
+           const std::optional<int> height =
+               cross == std::string::npos
+                   ? std::nullopt
+                   : parseCount(std::string_view(text).substr(cross + 1), kMaxImageSide);
+           if (!width || !height) {
+             throw CLI::ValidationError("--size wants WIDTHxHEIGHT, each from 1 to " +
+                                        std::to_string(kMaxImageSide) + ", not '" + text + "'");
+           }
+           line.width = *width;
+           line.height = *height;
+         },
+         "its size in pixels (default 1024x512)")
+      ->option_text("WxH");
 }
 
-class Parser {
- public:
-  explicit Parser(const std::vector<std::string>& arguments) : arguments_(arguments) {}
-
-  ParsedCommandLine run() {
-    bool optionsEnded = false;
-    for (next_ = 0; next_ < arguments_.size() && result_.error.empty();) {
-      const std::string& argument = arguments_[next_++];
-      if (!optionsEnded && argument == "--") {
-        optionsEnded = true;
-      } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
-        option(argument);
-      } else {
-        operand(argument);
-      }
+// "C0,C90,22.5": C-plane angles from 0 to 360 degrees, the C optional; nothing when the text
+// is not such a list of at most kMaxPlanes angles.
+std::optional<std::vector<double>> parsePlanes(std::string_view text) {
+  std::vector<double> planes;
+  size_t start = 0;
+  while (start <= text.size() && planes.size() < kMaxPlanes) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    std::string_view item = text.substr(start, comma - start);
+    if (item.starts_with('C') || item.starts_with('c')) {
+      item.remove_prefix(1);
     }
-    if (result_.error.empty()) {
-      checkComplete();
+    double angle = -1;
+    const char* end = item.data() + item.size();
+    auto [stop, error] = std::from_chars(item.data(), end, angle);
+    if (error != std::errc() || stop != end || !(angle >= 0 && angle <= 360)) {
+      return std::nullopt;
     }
-    return result_;
+    planes.push_back(angle);
+    start = comma + 1;
   }
+  if (start <= text.size()) {
+    return std::nullopt;  // more than kMaxPlanes
+  }
+  return planes;
+}
 
- private:
-  void option(std::string_view argument) {
-    std::string_view name = argument;
-    std::optional<std::string> attached;
-    if (const size_t equals = argument.find('=');
-        argument.starts_with("--") && equals != argument.npos) {
-      name = argument.substr(0, equals);
-      attached = std::string(argument.substr(equals + 1));
-    }
-    CommandLine& line = result_.commandLine;
-    if (name == "-h" || name == "--help") {
-      line.help = true;
-    } else if (name == "--version") {
-      line.version = true;
-    } else if (name == "--verbose") {
-      line.verbose = true;
-    } else if (name == "--plugin") {
-      value(name, attached, line.plugin);
-    } else if (name == "--document") {
-      value(name, attached, line.document);
-    } else if (name == "-o" || name == "--output") {
-      forCommands(name, {Command::kRender, Command::kPlot});
-      value(name, attached, line.output);
-    } else if (name == "--size") {
-      forCommands(name, {Command::kRender});
-      std::string text;
-      if (value(name, attached, text) && !parseSize(text, line)) {
-        fail("--size wants WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxImageSide) +
-             ", not '" + text + "'");
-      }
-    } else if (name == "--threads") {
-      forCommands(name, {Command::kRender});
-      std::string text;
-      if (value(name, attached, text)) {
-        std::optional<int> threads = parseCount(text, kMaxThreads);
-        if (threads) {
-          line.threads = *threads;
-        } else {
-          fail("--threads wants a count from 1 to " + std::to_string(kMaxThreads) + ", not '" +
-               text + "'");
+void addPlanes(CLI::App& app, CommandLine& line) {
+  app.add_option_function<std::string>(
+         "--planes",
+         [&line](const std::string& text) {
+           std::optional<std::vector<double>> planes = parsePlanes(text);
+           if (!planes) {
+             throw CLI::ValidationError("--planes wants up to " + std::to_string(kMaxPlanes) +
+                                        " C-plane angles from 0 to 360, such as C0,C45,C90, "
+                                        "not '" +
+                                        text + "'");
+           }
+           line.planes = std::move(*planes);
+         },
+         "the C-planes to draw (default C0,C90); each is drawn with its opposite half, C0 with "
+         "C180")
+      ->option_text("C0,C90,...");
+}
+
+// The output, "-" for standard output; a name with a suffix must have the one that the
+// subcommand writes, so that an SVG never lands in a .png file.
+void addOutput(CLI::App& app, CommandLine& line, std::string suffix) {
+  CLI::Option* option =
+      app.add_option("-o,--output", line.output, "the file to write, '-' for standard output")
+          ->required()
+          ->option_text("OUT" + suffix);
+  if (suffix.empty()) {
+    return;
+  }
+  option->check(
+      [suffix](const std::string& name) -> std::string {
+        std::string found = std::filesystem::path(name).extension().string();
+        for (char& c : found) {
+          c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         }
-      }
-    } else {
-      fail("unknown option '" + std::string(argument) + "'");
-    }
-  }
-
-  // The option's value, attached with "=" or the next argument.
-  bool value(std::string_view name, const std::optional<std::string>& attached,
-             std::string& target) {
-    if (attached) {
-      target = *attached;
-    } else if (next_ < arguments_.size()) {
-      target = arguments_[next_++];
-    } else {
-      fail("option " + std::string(name) + " needs a value");
-      return false;
-    }
-    return true;
-  }
-
-  // Options of one command must follow it.
-  void forCommands(std::string_view name, std::initializer_list<Command> commands) {
-    for (Command command : commands) {
-      if (result_.commandLine.command == command) {
-        return;
-      }
-    }
-    if (result_.commandLine.command == Command::kNone) {
-      fail("option " + std::string(name) + " must follow its command");
-    } else {
-      fail("option " + std::string(name) + " does not apply to " +
-           std::string(nameOf(result_.commandLine.command)));
-    }
-  }
-
-  void operand(const std::string& argument) {
-    CommandLine& line = result_.commandLine;
-    if (line.command == Command::kNone) {
-      for (const CommandName& entry : kCommands) {
-        if (argument == entry.name) {
-          line.command = entry.command;
-          return;
+        if (name == "-" || found.empty() || found == suffix) {
+          return "";
         }
-      }
-      fail("unknown command '" + argument + "'");
-    } else if (line.operand.empty() && !argument.empty()) {
-      line.operand = argument;
-    } else {
-      fail("unexpected argument '" + argument + "'");
-    }
+        return "writes " + suffix + " files, not " + found;
+      },
+      "", "suffix");
+}
+
+void addFile(CLI::App& app, CommandLine& line) {
+  app.add_option("FILE", line.operands, "the luminaire file (.ies or .ldt)")
+      ->required()
+      ->expected(1)
+      ->type_name("");
+}
+
+void addJson(CLI::App& app, CommandLine& line) {
+  app.add_flag("--json", line.json, "print JSON instead of text");
+}
+
+template <int (*command)(PluginSession&, const CommandLine&)>
+int withPlugin(const CommandLine& line) {
+  PluginSession session(line);
+  if (!session.ok()) {
+    printError(session.error());
+    return 1;
   }
-
-  void checkComplete() {
-    const CommandLine& line = result_.commandLine;
-    if (line.help || line.version) {
-      return;
-    }
-    if (line.command == Command::kNone) {
-      fail("no command given");
-    } else if (line.operand.empty()) {
-      fail(line.command == Command::kCheck ? "no directory given" : "no file given");
-    } else if (line.output.empty() &&
-               (line.command == Command::kRender || line.command == Command::kPlot)) {
-      fail("no output file given (-o)");
-    }
-  }
-
-  void fail(std::string message) {
-    if (result_.error.empty()) {
-      result_.error = std::move(message);
-    }
-  }
-
-  const std::vector<std::string>& arguments_;
-  size_t next_ = 0;
-  ParsedCommandLine result_;
-};
-
-constexpr std::string_view kGlobalOptions =
-    "Options for every command:\n"
-    "  --plugin PATH    the plug-in library to load (default: Orvane.so beside orvane); a name\n"
-    "                   without a slash is a file in the current folder\n"
-    "  --document DIR   the active document's folder, where a file that is not found as given\n"
-    "                   is looked for, also in its tex folder (default: the current folder)\n"
-    "  --verbose        show the plug-in's start banner\n"
-    "  -h, --help       show this help\n";
+  return command(session, line);
+}
 
 // What render and plot promise about their output.
-constexpr std::string_view kOutputRule =
-    "\nAn existing file is replaced only once the new one is complete, and never when it is the\n"
-    "input file (exit code 2). A FIFO or a device is written in place.\n";
+#define ORVANE_OUTPUT_RULE                                                                       \
+  "\nAn existing file is replaced only once the new one is complete, and never when it is the\n" \
+  "input file (exit code 2). A FIFO or a device is written in place.\n"
+
+// Every subcommand in one row: its name, what follows the name in its usage, one line for the
+// overview, its help, its options and what it runs.
+struct Subcommand {
+  const char* name;
+  const char* usage;
+  const char* summary;
+  const char* help;
+  void (*addOptions)(CLI::App& app, CommandLine& line);
+  int (*run)(const CommandLine& line);
+};
+
+const Subcommand kSubcommands[] = {
+    {"info", "FILE [--json]", "the file's header data as the shader's panel shows it",
+     "Chooses the luminaire file as the shader's panel does and prints each of the panel's\n"
+     "information rows as \"Label: value\", then \"Status: TEXT\" when the panel shows a status.\n"
+     "A file that does not load exits with 1: the reader's own text goes to standard error,\n"
+     "followed by a line that says which format the file was read as, why it may have failed\n"
+     "and what to do. A note on a file that did load (a photometric type read as type C, a\n"
+     "linear luminaire, the upper hemisphere alone) goes to standard error and leaves exit 0.\n",
+     [](CLI::App& app, CommandLine& line) {
+       addFile(app, line);
+       addJson(app, line);
+     },
+     withPlugin<runInfo>},
+    {"sample", "FILE < LINES_OF_U_V", "the grey value of each \"U V\" line of standard input",
+     "Loads the file as a render does and reads texture coordinates from standard input, one\n"
+     "line \"U V\" each (u around the vertical axis, 0 to 1 for 0 to 360 degrees; v = 1 at the\n"
+     "first vertical angle, v = 0 at the last). Prints each sample's grey value with 17\n"
+     "significant digits, one a line. A line that is not two numbers is reported with its number\n"
+     "on standard error, and the command then exits with 1.\n",
+     addFile, withPlugin<runSample>},
+    {"render", "FILE -o OUT.png [--size WxH] [--threads N]",
+     "the shader's texture as a 16-bit greyscale PNG",
+     "Renders the texture over the whole (u, v) square into a 16-bit greyscale PNG: u from left\n"
+     "to right, v = 1 at the top row, each pixel sampled at its centre. Values are clamped to\n"
+     "[0, 1] for the picture.\n" ORVANE_OUTPUT_RULE,
+     [](CLI::App& app, CommandLine& line) {
+       addFile(app, line);
+       addOutput(app, line, ".png");
+       addSize(app, line);
+       app.add_option("--threads", line.threads, "render threads (default: one per core)")
+           ->check(CLI::Range(1, kMaxThreads))
+           ->option_text("N");
+     },
+     withPlugin<runRender>},
+    {"plot", "FILE -o OUT.svg [--planes C0,C90,...]", "the polar intensity diagram as SVG",
+     "Draws the polar intensity diagram of the file as SVG: vertical C-planes over the vertical\n"
+     "angle (0 degrees pointing down), relative to the luminaire's peak, under the luminaire's\n"
+     "name. Besides the planes asked for, the C-plane through the peak is drawn, labelled with\n"
+     "its angle, when none of them comes within half a percent of the peak.\n" ORVANE_OUTPUT_RULE,
+     [](CLI::App& app, CommandLine& line) {
+       addFile(app, line);
+       addOutput(app, line, ".svg");
+       addPlanes(app, line);
+     },
+     withPlugin<runPlot>},
+    {"check", "PATH... [-r] [--strict] [--json]", "checks luminaire files, and those in folders",
+     "Loads each file given, and every .ies and .ldt file in each folder given (with -r also in\n"
+     "its subfolders), as a render does. Prints a line for each file that failed, with the\n"
+     "reader's text and a line that explains it, one for each note, and ends with the summary\n"
+     "\"checked N files: F failed, W with notes\". Exits with 1 when a file failed or a folder\n"
+     "could not be listed.\n",
+     [](CLI::App& app, CommandLine& line) {
+       app.add_option("PATH", line.operands, "luminaire files and folders")
+           ->required()
+           ->type_name("");
+       app.add_flag("-r,--recursive", line.recursive, "descend into subfolders");
+       app.add_flag("--strict", line.strict, "count a file with notes as failed");
+       addJson(app, line);
+     },
+     withPlugin<runCheck>},
+    {"crlf", "FILE -o OUT", "writes a copy of FILE whose lines end in CR LF",
+     "Writes a copy of the file with every line ended by CR LF, as luminaire files must be:\n"
+     "lines that end in LF or CR alone get CR LF, the rest is copied byte for byte.\n"
+     "" ORVANE_OUTPUT_RULE,
+     [](CLI::App& app, CommandLine& line) {
+       addFile(app, line);
+       addOutput(app, line, "");
+     },
+     runCrlf},
+};
+
+const Subcommand* subcommandOf(const CLI::App* app) {
+  for (const Subcommand& subcommand : kSubcommands) {
+    if (app->get_name() == subcommand.name) {
+      return &subcommand;
+    }
+  }
+  return nullptr;
+}
+
+std::string usageText(const CLI::App* app) {
+  if (const Subcommand* subcommand = subcommandOf(app)) {
+    return std::string("usage: orvane ") + subcommand->name + " " + subcommand->usage + "\n";
+  }
+  return "usage: orvane [--plugin PATH] [--document DIR] [--verbose] COMMAND ARGUMENTS\n"
+         "       orvane --help | COMMAND --help | --version\n";
+}
+
+constexpr const char* kGlobalGroup = "Options for every command";
+
+// Help as usage, what the subcommand does, then the options: its own and those of every
+// subcommand.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode mode) const override {
+    std::string text = usageText(app) + "\n";
+    if (const Subcommand* subcommand = subcommandOf(app)) {
+      text += subcommand->help;
+      const CLI::App* orvane = app->get_parent();
+      text += "\n" + make_positionals(app) + make_groups(app, mode) + "\n" +
+              make_group(kGlobalGroup, false, orvane->get_options([](const CLI::Option* option) {
+                return option->get_group() == kGlobalGroup;
+              })) +
+              "\n";
+      return text;
+    }
+    text += "A standalone host for the Orvane shader plug-in.\n\nCommands:\n";
+    for (const Subcommand& subcommand : kSubcommands) {
+      char line[160];
+      std::snprintf(line, sizeof line, "  %-8s %s\n", subcommand.name, subcommand.summary);
+      text += line;
+    }
+    text += "\nRun 'orvane COMMAND --help' for a command's options.\n\n" + make_groups(app, mode);
+    return text;
+  }
+};
 
 }  // namespace
 
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments) {
-  return Parser(arguments).run();
-}
+int runCommandLine(int argc, char** argv, const char* version) {
+  CommandLine line;
+  line.commandPath = argc > 0 ? argv[0] : "orvane";
+  CLI::App app("", "orvane");
+  app.formatter(std::make_shared<HelpFormatter>());
+  app.require_subcommand(1);
+  app.set_version_flag("--version", std::string("orvane ") + version, "print the version");
+  app.add_option("--plugin", line.plugin,
+                 "the plug-in library (default: Orvane.so beside orvane; a name without a slash "
+                 "is a file in the current folder)")
+      ->option_text("PATH")
+      ->group(kGlobalGroup);
+  app.add_option("--document", line.document,
+                 "where a file not found as given is looked for, as in a render: the active "
+                 "document's folder and its tex folder (default: the current folder)")
+      ->option_text("DIR")
+      ->group(kGlobalGroup);
+  app.add_flag("--verbose", line.verbose, "show the plug-in's start banner")->group(kGlobalGroup);
+  for (const Subcommand& subcommand : kSubcommands) {
+    CLI::App* sub = app.add_subcommand(subcommand.name, subcommand.summary);
+    sub->fallthrough();
+    subcommand.addOptions(*sub, line);
+  }
 
-std::string usageText(Command command) {
-  switch (command) {
-    case Command::kInfo:
-      return "usage: orvane info FILE\n";
-    case Command::kSample:
-      return "usage: orvane sample FILE < LINES_OF_U_V\n";
-    case Command::kRender:
-      return "usage: orvane render FILE -o OUT.png [--size WxH] [--threads N]\n";
-    case Command::kPlot:
-      return "usage: orvane plot FILE -o OUT.svg\n";
-    case Command::kCheck:
-      return "usage: orvane check DIR\n";
-    case Command::kNone:
-      break;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& shown) {
+    // --help or --version: what they print goes to standard output.
+    if (dynamic_cast<const CLI::CallForVersion*>(&shown) != nullptr) {
+      std::printf("%s\n", shown.what());
+    } else {
+      std::fputs(app.help().c_str(), stdout);
+    }
+    return 0;
+  } catch (const CLI::ParseError& error) {
+    const std::vector<CLI::App*> chosen = app.get_subcommands();
+    std::string message = error.what();
+    if (chosen.empty()) {
+      const std::vector<std::string> rest = app.remaining();
+      message = rest.empty() ? "no command given" : "unknown command '" + rest.front() + "'";
+    }
+    std::fprintf(stderr, "orvane: %s\n%s", printable(message).c_str(),
+                 usageText(chosen.empty() ? &app : chosen.front()).c_str());
+    return 2;
   }
-  return "usage: orvane [--plugin PATH] [--document DIR] [--verbose] COMMAND ARGUMENTS\n"
-         "       orvane --help | COMMAND --help | --version\n"
-         "commands: info, sample, render, plot, check\n";
-}
-
-std::string helpText(Command command) {
-  std::string text = usageText(command) + "\n";
-  switch (command) {
-    case Command::kInfo:
-      text +=
-          "Chooses the luminaire file as the shader's panel does and prints each of the panel's\n"
-          "information rows as \"Label: value\", then \"Status: TEXT\" when the panel shows a\n"
-          "status. A file that does not load exits with 1, and the reader's own error text goes\n"
-          "to standard error.\n";
-      break;
-    case Command::kSample:
-      text +=
-          "Loads the file as a render does and reads texture coordinates from standard input,\n"
-          "one line \"U V\" each (u around the vertical axis, 0 to 1 for 0 to 360 degrees; v = 1\n"
-          "at the first vertical angle, v = 0 at the last). Prints each sample's grey value with\n"
-          "17 significant digits, one a line. A line that is not two numbers is reported with its\n"
-          "number on standard error, and the command then exits with 1.\n";
-      break;
-    case Command::kRender:
-      text +=
-          "Renders the texture over the whole (u, v) square into a 16-bit greyscale PNG: u from\n"
-          "left to right, v = 1 at the top row, each pixel sampled at its centre. Values are\n"
-          "clamped to [0, 1] for the picture.\n"
-          "  -o, --output OUT.png   the picture to write, '-' for standard output\n"
-          "  --size WxH             its size in pixels (default 1024x512)\n"
-          "  --threads N            render threads (default: one per core)\n";
-      text += kOutputRule;
-      break;
-    case Command::kPlot:
-      text +=
-          "Draws the polar intensity diagram of the file as SVG: the C0-C180 and C90-C270 planes\n"
-          "over the vertical angle (0 degrees pointing down), relative to the luminaire's peak.\n"
-          "  -o, --output OUT.svg   the diagram to write, '-' for standard output\n";
-      text += kOutputRule;
-      break;
-    case Command::kCheck:
-      text +=
-          "Runs the shader's batch check on DIR: reads every .ies and .ldt file in it (not in its\n"
-          "subfolders) and prints the check's console lines on standard output, one\n"
-          "\"PATH - TEXT\" line per failure between the start and end lines. Exits with 1 when a\n"
-          "file failed or could not be read, or when DIR cannot be listed.\n";
-      break;
-    case Command::kNone:
-      text +=
-          "A standalone host for the Orvane shader plug-in.\n\n"
-          "Commands:\n"
-          "  info FILE                 the file's header data as the shader's panel shows it\n"
-          "  sample FILE               the grey value of each \"U V\" line of standard input\n"
-          "  render FILE -o OUT.png    the shader's texture as a 16-bit greyscale PNG\n"
-          "  plot FILE -o OUT.svg      the polar intensity diagram as SVG\n"
-          "  check DIR                 the batch check of every luminaire file in DIR\n"
-          "\n"
-          "Run 'orvane COMMAND --help' for a command's options.\n";
-      break;
-  }
-  text += "\n" + std::string(kGlobalOptions);
-  if (command == Command::kNone) {
-    text += "  --version        print the version\n";
-  }
-  return text;
+  return subcommandOf(app.get_subcommands().front())->run(line);
 }

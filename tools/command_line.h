@@ -1,35 +1,28 @@
-// The orvane command's arguments: what to do, on what, with which options.
+// The orvane command's arguments: which subcommand, on what, with which options.
 #pragma once
 
 #include <string>
 #include <vector>
 
-enum class Command { kNone, kInfo, kSample, kRender, kPlot, kCheck };
-
 struct CommandLine {
-  Command command = Command::kNone;
-  bool help = false;
-  bool version = false;
+  std::string commandPath;  // how the command was started (argv[0])
   bool verbose = false;
-  std::string plugin;    // empty: Orvane.so beside the command
-  std::string document;  // empty: the current folder
-  std::string operand;   // the luminaire file, or the directory of check
-  std::string output;    // -o
+  std::string plugin;                 // empty: Orvane.so beside the command
+  std::string document;               // empty: the current folder
+  std::vector<std::string> operands;  // the luminaire file; for check, files and folders
+  std::string output;                 // -o
   int width = 1024;
   int height = 512;
   int threads = 0;  // 0: one per core
+  bool json = false;
+  bool recursive = false;
+  bool strict = false;
+  std::vector<double> planes;  // the C-planes that plot draws, in degrees; empty: C0 and C90
+
+  const std::string& file() const { return operands.front(); }
 };
 
-struct ParsedCommandLine {
-  CommandLine commandLine;
-  std::string error;  // not empty: the arguments were wrong, and this says how
-};
-
-// Options may stand before or after the command; "--name value" and "--name=value" are alike,
-// and "--" ends the options.
-ParsedCommandLine parseCommandLine(const std::vector<std::string>& arguments);
-
-// The help text of the command, or of orvane as a whole for Command::kNone.
-std::string helpText(Command command);
-// The short usage lines that follow an error.
-std::string usageText(Command command);
+// Parses the arguments and runs the subcommand they name; returns the process's exit code: 0 on
+// success, 1 when a file or the work failed, 2 for wrong arguments (said on standard error with
+// the usage). --help and --version print on standard output.
+int runCommandLine(int argc, char** argv, const char* version);

@@ -14,6 +14,7 @@ int runSample(PluginSession& session, const CommandLine& commandLine);
 int runRender(PluginSession& session, const CommandLine& commandLine);
 int runPlot(PluginSession& session, const CommandLine& commandLine);
 int runCheck(PluginSession& session, const CommandLine& commandLine);
+int runCrlf(const CommandLine& commandLine);
 
 // The work of render and plot on the loaded file: it writes its result to the output and
 // returns the empty text on success, otherwise what went wrong.
@@ -21,3 +22,5 @@ using OutputWork = std::function<std::string(const ShaderNode& node, const Outpu
 // Checks the output (-o) before any work, then runs work on the file loaded as a render does.
 // An output that is the input file, as given or as the render found it, is refused with 2.
 int renderToOutput(PluginSession& session, const CommandLine& commandLine, const OutputWork& work);
+// Refuses an output that is the file called input, with a message; whether it did.
+bool refuseInput(const OutputFile& output, const std::string& outputName, const std::string& input);

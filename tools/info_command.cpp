@@ -1,50 +1,64 @@
 // orvane info: the shader panel's view of a file.
 #include <cstdio>
+#include <string_view>
+#include <utility>
 
 #include "commands.h"
 #include "printable_text.h"
 
 namespace {
 
-// The panel shows "Invalid IES file" for every failure; a render reads the file once more and
-// leaves the reader's own text in the status field.
-void printReaderError(PluginSession& session, const std::string& file) {
-  ShaderNode& node = session.node();
-  const PluginSession::Load load = session.loadForRender(file);
-  node.freeRender();
-  if (!load.loaded) {
-    printError(file + ": " + load.text);
-  } else if (const std::string found = node.parameter(kFileNameId); found != file) {
-    // The panel takes a name as it is given; a render also looks next to the document.
-    printError(file + ": not found as given; a render reads " + found);
-  } else {
-    printError(file + ": the panel could not load the file, though a render can");
+using Row = std::pair<std::string, std::string>;
+
+std::string_view trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  return first == text.npos ? "" : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The panel's label without the ": " that it ends with, the value without its padding.
+nlohmann::ordered_json rowsJson(const std::vector<Row>& rows) {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
+  for (const auto& [label, value] : rows) {
+    std::string_view name = trimmed(label);
+    if (name.ends_with(':')) {
+      name.remove_suffix(1);
+    }
+    list.push_back({{"label", name}, {"value", trimmed(value)}});
   }
+  return list;
 }
 
 }  // namespace
 
 int runInfo(PluginSession& session, const CommandLine& commandLine) {
-  ShaderNode& node = session.node();
-  node.setFilename(kFileNameId, commandLine.operand);
-  const bool answered = node.postSetParameter(kFileNameId);
+  const std::string& file = commandLine.file();
+  const PluginSession::Panel panel = session.choose(file);
 
-  for (int row = 0; row < kInfoRows; ++row) {
-    const std::string label = node.parameter(kFirstInfoLabelId + 2 * row);
-    const std::string value = node.parameter(kFirstInfoLabelId + 2 * row + 1);
-    if (!label.empty() || !value.empty()) {
+  // The panel shows "Invalid IES file" for every failure and no note: a render reads the file
+  // once more and leaves the reader's own text, or its note, in the status field.
+  FileReport report = session.check(file);
+  if (report.loaded && !(panel.answered && panel.status.empty())) {
+    // The panel takes a name as it is given; a render also looks next to the document.
+    const std::string found = session.node().parameter(kFileNameId);
+    report = failedReport(file, found != file
+                                    ? "not found as given; a render reads " + found
+                                    : "the panel could not load the file, though a render can");
+  }
+
+  if (commandLine.json) {
+    nlohmann::ordered_json json = reportJson(report, false);
+    json["rows"] = rowsJson(panel.rows);
+    json["status"] = panel.status;
+    std::printf("%s\n", jsonText(json).c_str());
+  } else {
+    for (const auto& [label, value] : panel.rows) {
       std::printf("%s\n", printable(label + value).c_str());
     }
-  }
-  // A file that loaded leaves the status field empty.
-  const std::string status = session.status();
-  if (answered && status.empty()) {
-    return 0;
-  }
-  if (!status.empty()) {
-    std::printf("Status: %s\n", printable(status).c_str());
+    if (!panel.status.empty()) {
+      std::printf("Status: %s\n", printable(panel.status).c_str());
+    }
   }
   std::fflush(stdout);
-  printReaderError(session, commandLine.operand);
-  return 1;
+  printReport(report);
+  return report.loaded ? 0 : 1;
 }

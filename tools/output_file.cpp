@@ -136,10 +136,10 @@ OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
   } else {
     target_ = path_;
   }
-  folder_ = std::filesystem::path(target_).parent_path().string();
-  if (folder_.empty()) {
-    folder_ = ".";
-  }
+  // A name without a folder is in the current one. (Built so, GCC 12 at -O3 sees no overlap
+  // in assigning a literal to a string, which it flags as restrict.)
+  const std::filesystem::path folder = std::filesystem::path(target_).parent_path();
+  folder_ = (folder.empty() ? std::filesystem::path(".") : folder).string();
   if (access(folder_.c_str(), W_OK | X_OK) != 0) {
     fail("cannot make a new file in the folder " + folder_ + ": " + lastError());
   }

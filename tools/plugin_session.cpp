@@ -1,6 +1,5 @@
 #include "plugin_session.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -27,20 +26,6 @@ std::string documentDirectory(const std::string& document) {
   return std::filesystem::current_path(error).string();
 }
 
-// The texts that the plug-in leaves in the status field of a file that did load: the warning on
-// a linear luminaire, the word that a file of the upper hemisphere alone cannot be shown, and
-// the note on a photometric type that is read as type C. Every other text ends the read.
-constexpr std::string_view kNotes[] = {
-    "linear luminaire found - only point light sources are supported",
-    "IES: top hemisphere values found only",
-    "IES: photometric type A read as type C",
-    "IES: photometric type B read as type C",
-};
-
-bool isNote(const std::string& text) {
-  return std::find(std::begin(kNotes), std::end(kNotes), text) != std::end(kNotes);
-}
-
 // A name without a slash would send the system's loader through its own folders.
 std::string pluginPath(const std::string& given) {
   return given.find('/') == std::string::npos ? "./" + given : given;
@@ -48,9 +33,8 @@ std::string pluginPath(const std::string& given) {
 
 }  // namespace
 
-PluginSession::PluginSession(const CommandLine& commandLine, const std::string& commandPath,
-                             std::FILE* console)
-    : host_(commandLine.plugin.empty() ? defaultPluginPath(commandPath)
+PluginSession::PluginSession(const CommandLine& commandLine)
+    : host_(commandLine.plugin.empty() ? defaultPluginPath(commandLine.commandPath)
                                        : pluginPath(commandLine.plugin)) {
   if (!host_.loaded()) {
     error_ = "cannot load the plug-in: " + host_.loadError();
@@ -64,13 +48,13 @@ PluginSession::PluginSession(const CommandLine& commandLine, const std::string& 
     };
   };
   if (commandLine.verbose) {
-    host_.onConsoleLine = printTo(stderr);  // the banner is no part of a command's output
+    host_.onConsoleLine = printTo(stderr);
   }
   if (!host_.start()) {
     error_ = "the plug-in did not start";
     return;
   }
-  host_.onConsoleLine = printTo(console);
+  host_.onConsoleLine = printTo(stderr);
   host_.clearConsole();
   const OrvaneShaderClass* shaderClass = host_.findShaderClass(kOrvanePluginId);
   if (shaderClass == nullptr) {
@@ -87,34 +71,43 @@ PluginSession::~PluginSession() {
   node_.reset();  // the node goes before the plug-in ends
 }
 
+PluginSession::Panel PluginSession::choose(const std::string& file) {
+  node_->setFilename(kFileNameId, file);
+  Panel panel;
+  panel.answered = node_->postSetParameter(kFileNameId);
+  for (int row = 0; row < kInfoRows; ++row) {
+    std::string label = node_->parameter(kFirstInfoLabelId + 2 * row);
+    std::string value = node_->parameter(kFirstInfoLabelId + 2 * row + 1);
+    if (!label.empty() || !value.empty()) {
+      panel.rows.emplace_back(std::move(label), std::move(value));
+    }
+  }
+  panel.status = status();
+  return panel;
+}
+
 int PluginSession::renderFile(const std::string& file,
                               const std::function<int(const ShaderNode&)>& work) {
   struct EndRender {
     ShaderNode& node;
     ~EndRender() { node.freeRender(); }
   } endRender{*node_};
-  const Load load = loadForRender(file);
-  if (!load.loaded) {
-    printError(file + ": " + load.text);
-    return 1;
-  }
-  const int exitCode = work(*node_);
-  // Read after the work: a text that the samples left would be the last one.
-  if (const std::string note = status(); !note.empty()) {
-    printError(file + ": " + note);
-  }
-  return exitCode;
+  const FileReport load = loadForRender(file);
+  printReport(load);
+  return load.loaded ? work(*node_) : 1;
 }
 
-PluginSession::Load PluginSession::loadForRender(const std::string& file) {
+FileReport PluginSession::loadForRender(const std::string& file) {
   node_->setFilename(kFileNameId, file);
   node_->setText(kStatusId, "");
   const bool prepared = node_->initRender() == 0;
-  std::string text = status();
-  if (!prepared) {
-    return {false, text.empty() ? "the plug-in could not load the file" : text};
-  }
-  return {text.empty() || isNote(text), text};
+  return fileReport(file, node_->parameter(kFileNameId), prepared, status());
+}
+
+FileReport PluginSession::check(const std::string& file) {
+  FileReport report = loadForRender(file);
+  node_->freeRender();
+  return report;
 }
 
 std::string PluginSession::status() const {
@@ -123,4 +116,10 @@ std::string PluginSession::status() const {
 
 void printError(const std::string& text) {
   std::fprintf(stderr, "orvane: %s\n", printable(text).c_str());
+}
+
+void printReport(const FileReport& report) {
+  for (const std::string& line : reportLines(report)) {
+    printError(line);
+  }
 }

@@ -5,8 +5,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "command_line.h"
+#include "file_report.h"
 #include "host/plugin_host.h"
 
 // The plug-in's shader and the description ids of its node's parameters.
@@ -23,10 +26,10 @@ class PluginSession {
  public:
   // Loads the library (--plugin, or Orvane.so beside the command), starts it and makes a node
   // of the shader. A --plugin name without a slash is a file in the current folder, never one
-  // that the system's loader looks for in its own folders. The console goes to console from then
-  // on, with control characters escaped; the start banner goes to standard error with --verbose
-  // only. ok() tells whether all that worked, error() why not.
-  PluginSession(const CommandLine& commandLine, const std::string& commandPath, std::FILE* console);
+  // that the system's loader looks for in its own folders. The console goes to standard error,
+  // with control characters escaped; the start banner only with --verbose. ok() tells whether
+  // all that worked, error() why not.
+  explicit PluginSession(const CommandLine& commandLine);
   ~PluginSession();
   PluginSession(const PluginSession&) = delete;
   PluginSession& operator=(const PluginSession&) = delete;
@@ -37,21 +40,27 @@ class PluginSession {
   PluginHost& host() { return host_; }
   ShaderNode& node() { return *node_; }
 
+  struct Panel {
+    bool answered = false;  // the node's answer to the file's choice
+    std::vector<std::pair<std::string, std::string>> rows;  // label and value, as shown
+    std::string status;                                     // empty when the file loaded
+  };
+  // Chooses file in the shader's panel, as a user does, and reads what the panel shows.
+  Panel choose(const std::string& file);
+
   // Loads file as a render does (InitRender), runs work on the loaded node and ends the render
   // (FreeRender). A file that did not load is reported on standard error, and gives 1 without
   // running work; a note on a file that did load (a linear luminaire, say) is reported after the
   // work. Returns work's exit code.
   int renderFile(const std::string& file, const std::function<int(const ShaderNode&)>& work);
 
-  struct Load {
-    bool loaded = false;
-    std::string text;  // why it failed; when it loaded, a note or nothing
-  };
   // Loads file as a render does (InitRender), with the status field cleared before; the caller
   // ends the render with FreeRender. What the plug-in says after the read tells whether the file
   // loaded: a render hook that answered failure, or a text in the status field other than a note
   // on a loaded file, is a failure.
-  Load loadForRender(const std::string& file);
+  FileReport loadForRender(const std::string& file);
+  // Loads file and ends the render at once: what a load of it comes to.
+  FileReport check(const std::string& file);
   // The node's status text when it holds one, for a note after the work.
   std::string status() const;
 
@@ -63,3 +72,5 @@ class PluginSession {
 
 // Prints "orvane: TEXT" on standard error, control characters escaped.
 void printError(const std::string& text);
+// Prints the report's lines on standard error, each as printError does.
+void printReport(const FileReport& report);

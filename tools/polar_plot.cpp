@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <numbers>
 
 #include "xml_text.h"
@@ -13,6 +14,20 @@ constexpr int kLastAngle = 180;  // one sample a degree, 0 to 180
 constexpr double kCentreX = 320;
 constexpr double kCentreY = 380;
 constexpr double kRadius = 250;
+constexpr double kPeakTolerance = 0.005;
+
+// How each plane is drawn: the first two as the diagram always drew C0-C180 and C90-C270, the
+// plane through the peak apart from all.
+struct PlaneStyle {
+  const char* colour;
+  const char* dashes;
+};
+constexpr PlaneStyle kPlaneStyles[] = {
+    {"#d62728", "none"},     {"#1f5fbf", "8 5"}, {"#2ca02c", "2 3"},
+    {"#9467bd", "12 4 2 4"}, {"#8c564b", "4 4"}, {"#17becf", "1 0"},
+};
+constexpr size_t kPlaneStyleCount = std::size(kPlaneStyles);
+constexpr PlaneStyle kPeakStyle = {"#ff7f0e", "3 2"};
 
 double radians(double degrees) {
   return degrees * std::numbers::pi / 180;
@@ -43,6 +58,13 @@ double ringStep(double largest) {
   return 10 * decade;
 }
 
+// "C45" for the horizontal angle 45 degrees, "C0" for 360.
+std::string planeName(double c) {
+  char name[32];
+  std::snprintf(name, sizeof name, "C%g", std::fmod(c, 360));
+  return name;
+}
+
 std::string format(const char* pattern, double a, double b = 0, double c = 0, double d = 0) {
   char text[160];
   std::snprintf(text, sizeof text, pattern, a, b, c, d);
@@ -70,23 +92,56 @@ std::string curvePath(const std::vector<double>& right, const std::vector<double
 
 }  // namespace
 
-PolarPlanes samplePolarPlanes(const std::function<double(double u, double v)>& shade) {
-  PolarPlanes planes;
-  for (int gamma = 0; gamma <= kLastAngle; ++gamma) {
-    planes.c0.push_back(shade(uOf(0), vOf(gamma)));
-    planes.c180.push_back(shade(uOf(180), vOf(gamma)));
-    planes.c90.push_back(shade(uOf(90), vOf(gamma)));
-    planes.c270.push_back(shade(uOf(270), vOf(gamma)));
+LightScan scanLight(const Shade& shade) {
+  LightScan light;
+  for (int c = 0; c < 360; ++c) {
+    for (int gamma = 0; gamma <= kLastAngle; ++gamma) {
+      const double value = shade(uOf(c), vOf(gamma));
+      if (!std::isfinite(value) || value <= 0) {
+        continue;
+      }
+      light.upperHalfLit = light.upperHalfLit || gamma > kLastAngle / 2;
+      if (value > light.peak) {
+        light.peak = value;
+        light.peakC = c;
+      }
+    }
+  }
+  return light;
+}
+
+std::vector<PolarPlane> samplePolarPlanes(const Shade& shade, const std::vector<double>& angles,
+                                          const LightScan& light) {
+  std::vector<PolarPlane> planes;
+  double largest = 0;
+  const auto add = [&](double c, bool throughPeak) {
+    PolarPlane plane;
+    plane.c = c;
+    plane.throughPeak = throughPeak;
+    for (int gamma = 0; gamma <= kLastAngle; ++gamma) {
+      plane.right.push_back(shade(uOf(c), vOf(gamma)));
+      plane.left.push_back(shade(uOf(std::fmod(c + 180, 360)), vOf(gamma)));
+      for (double value : {plane.right.back(), plane.left.back()}) {
+        largest = std::isfinite(value) ? std::max(largest, value) : largest;
+      }
+    }
+    planes.push_back(std::move(plane));
+  };
+  for (double c : angles) {
+    add(c, false);
+  }
+  if (largest < light.peak * (1 - kPeakTolerance)) {
+    add(light.peakC, true);
   }
   return planes;
 }
 
-std::string polarPlotSvg(const std::string& title, const PolarPlanes& planes) {
+std::string polarPlotSvg(const PolarDiagram& diagram) {
   double largest = 0;
-  for (const std::vector<double>* plane : {&planes.c0, &planes.c180, &planes.c90, &planes.c270}) {
-    for (double value : *plane) {
-      if (std::isfinite(value)) {
-        largest = std::max(largest, value);
+  for (const PolarPlane& plane : diagram.planes) {
+    for (const std::vector<double>* half : {&plane.right, &plane.left}) {
+      for (double value : *half) {
+        largest = std::isfinite(value) ? std::max(largest, value) : largest;
       }
     }
   }
@@ -102,10 +157,14 @@ std::string polarPlotSvg(const std::string& title, const PolarPlanes& planes) {
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"760\" "
       "viewBox=\"0 0 640 760\" font-family=\"sans-serif\" font-size=\"13\">\n"
       "<rect width=\"640\" height=\"760\" fill=\"white\"/>\n";
-  svg += "<text x=\"320\" y=\"40\" text-anchor=\"middle\" font-size=\"20\">" + xmlEscaped(title) +
-         "</text>\n";
+  svg += "<text x=\"320\" y=\"36\" text-anchor=\"middle\" font-size=\"20\">" +
+         xmlEscaped(diagram.title) + "</text>\n";
+  if (!diagram.subtitle.empty()) {
+    svg += "<text x=\"320\" y=\"58\" text-anchor=\"middle\" fill=\"#555\">" +
+           xmlEscaped(diagram.subtitle) + "</text>\n";
+  }
   svg +=
-      "<text x=\"320\" y=\"64\" text-anchor=\"middle\" fill=\"#555\">relative intensity "
+      "<text x=\"320\" y=\"80\" text-anchor=\"middle\" fill=\"#555\">relative intensity "
       "(1 = the luminaire's peak) over the vertical angle</text>\n";
 
   svg += "<g fill=\"none\" stroke=\"#bbb\" stroke-width=\"1\">\n";
@@ -121,15 +180,17 @@ std::string polarPlotSvg(const std::string& title, const PolarPlanes& planes) {
   }
   svg += "</g>\n";
 
-  // Angle labels around the outer ring: 0 at the bottom, 90 at both sides, 180 at the top.
+  // Angle labels around the outer ring, the first vertical angle at the bottom and the last at
+  // the top.
   svg += "<g fill=\"#333\" text-anchor=\"middle\">\n";
   for (int gamma = 0; gamma <= 180; gamma += 30) {
     const double r = kRadius + 18;
     const double y = kCentreY + r * std::cos(radians(gamma)) + 5;
     const double dx = r * std::sin(radians(gamma));
-    svg += format("<text x=\"%.2f\" y=\"%.2f\">%.0f&#176;</text>\n", kCentreX + dx, y, gamma);
+    const double angle = diagram.firstVerticalAngle + gamma;
+    svg += format("<text x=\"%.2f\" y=\"%.2f\">%g&#176;</text>\n", kCentreX + dx, y, angle);
     if (gamma != 0 && gamma != 180) {
-      svg += format("<text x=\"%.2f\" y=\"%.2f\">%.0f&#176;</text>\n", kCentreX - dx, y, gamma);
+      svg += format("<text x=\"%.2f\" y=\"%.2f\">%g&#176;</text>\n", kCentreX - dx, y, angle);
     }
   }
   svg += "</g>\n";
@@ -143,26 +204,41 @@ std::string polarPlotSvg(const std::string& title, const PolarPlanes& planes) {
   }
   svg += "</g>\n";
 
-  svg +=
-      "<text x=\"40\" y=\"110\" fill=\"#333\">C180 / C270</text>\n"
-      "<text x=\"600\" y=\"110\" fill=\"#333\" text-anchor=\"end\">C0 / C90</text>\n";
+  // Which half of each plane lies on which side.
+  std::string leftNames;
+  std::string rightNames;
+  for (const PolarPlane& plane : diagram.planes) {
+    leftNames += (leftNames.empty() ? "" : " / ") + planeName(plane.c + 180);
+    rightNames += (rightNames.empty() ? "" : " / ") + planeName(plane.c);
+  }
+  svg += "<g fill=\"#333\" font-size=\"11\">\n<text x=\"20\" y=\"112\">" + leftNames +
+         "</text>\n<text x=\"620\" y=\"112\" text-anchor=\"end\">" + rightNames + "</text>\n</g>\n";
 
-  svg += "<path fill=\"none\" stroke=\"#d62728\" stroke-width=\"2\" d=\"" +
-         curvePath(planes.c0, planes.c180, scale) + "\"/>\n";
-  svg += "<path fill=\"none\" stroke=\"#1f5fbf\" stroke-width=\"2\" stroke-dasharray=\"8 5\" d=\"" +
-         curvePath(planes.c90, planes.c270, scale) + "\"/>\n";
-
-  // Legend.
-  svg +=
-      "<g font-size=\"14\">\n"
-      "<line x1=\"150\" y1=\"700\" x2=\"190\" y2=\"700\" stroke=\"#d62728\" stroke-width=\"2\"/>\n"
-      "<text x=\"198\" y=\"705\">C0 - C180</text>\n"
-      "<line x1=\"340\" y1=\"700\" x2=\"380\" y2=\"700\" stroke=\"#1f5fbf\" stroke-width=\"2\" "
-      "stroke-dasharray=\"8 5\"/>\n"
-      "<text x=\"388\" y=\"705\">C90 - C270</text>\n"
-      "<text x=\"320\" y=\"735\" text-anchor=\"middle\" fill=\"#555\" font-size=\"12\">"
-      "vertical angle: 0&#176; straight down, 180&#176; straight up</text>\n"
-      "</g>\n"
-      "</svg>\n";
+  // The curves, and their legend in rows of three.
+  std::string legend = "<g font-size=\"14\">\n";
+  for (size_t i = 0; i < diagram.planes.size(); ++i) {
+    const PolarPlane& plane = diagram.planes[i];
+    const PlaneStyle& style = plane.throughPeak ? kPeakStyle : kPlaneStyles[i % kPlaneStyleCount];
+    const std::string stroke = std::string("stroke=\"") + style.colour +
+                               "\" stroke-width=\"2\" stroke-dasharray=\"" + style.dashes + "\"";
+    svg += "<path fill=\"none\" " + stroke + " d=\"" + curvePath(plane.right, plane.left, scale) +
+           "\"/>\n";
+    const double x = 40 + 200 * static_cast<double>(i % 3);
+    const double y = 686 + 20 * static_cast<double>(i / 3);
+    legend += format("<line x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" y2=\"%.0f\" ", x, y, x + 36, y) +
+              stroke + "/>\n";
+    legend += format("<text x=\"%.0f\" y=\"%.0f\">", x + 44, y + 5) + planeName(plane.c) + " - " +
+              planeName(plane.c + 180) + (plane.throughPeak ? " (peak)" : "") + "</text>\n";
+  }
+  svg += legend;
+  svg += std::string(
+             "<text x=\"320\" y=\"752\" text-anchor=\"middle\" fill=\"#555\" "
+             "font-size=\"12\">") +
+         (diagram.firstVerticalAngle == 0
+              ? "vertical angle: 0&#176; straight down, 180&#176; straight up"
+              : format("vertical angle as the file measures it, from %g&#176; at the bottom",
+                       diagram.firstVerticalAngle) +
+                    format(" to %g&#176; at the top", diagram.firstVerticalAngle + kLastAngle)) +
+         "</text>\n</g>\n</svg>\n";
   return svg;
 }

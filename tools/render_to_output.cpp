@@ -1,25 +1,27 @@
 // What render and plot share: their output, checked before any work, and the loaded file.
 #include "commands.h"
 
+bool refuseInput(const OutputFile& output, const std::string& outputName,
+                 const std::string& input) {
+  if (!output.isFile(input)) {
+    return false;
+  }
+  printError(outputName + ": is the input file " + input + "; not writing over it");
+  return true;
+}
+
 int renderToOutput(PluginSession& session, const CommandLine& commandLine, const OutputWork& work) {
   const OutputFile output(commandLine.output);
   if (!output.error().empty()) {
     printError(output.error());
     return 1;
   }
-  const auto isInput = [&](const std::string& input) {
-    if (!output.isFile(input)) {
-      return false;
-    }
-    printError(commandLine.output + ": is the input file " + input + "; not writing over it");
-    return true;
-  };
-  if (isInput(commandLine.operand)) {
+  if (refuseInput(output, commandLine.output, commandLine.file())) {
     return 2;
   }
-  return session.renderFile(commandLine.operand, [&](const ShaderNode& node) {
+  return session.renderFile(commandLine.file(), [&](const ShaderNode& node) {
     // The render may have found the file elsewhere, next to the document.
-    if (isInput(node.parameter(kFileNameId))) {
+    if (refuseInput(output, commandLine.output, node.parameter(kFileNameId))) {
       return 2;
     }
     const std::string error = work(node, output);

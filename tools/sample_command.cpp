@@ -78,7 +78,7 @@ class InputLines {
 }  // namespace
 
 int runSample(PluginSession& session, const CommandLine& commandLine) {
-  return session.renderFile(commandLine.operand, [](const ShaderNode& node) {
+  return session.renderFile(commandLine.file(), [](const ShaderNode& node) {
     bool allRead = true;
     InputLines lines;
     // A failed write ends the work: nothing more would arrive.
