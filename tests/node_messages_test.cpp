@@ -306,7 +306,7 @@ TEST(NodeMessagesTest, AnEntryWhosePathIsTooLongHasItsLine) {
   ScratchDirectory lamps;
   ScratchDirectory document;
   std::filesystem::path folder = lamps.path();
-  while (folder.string().size() + 250 < PATH_MAX) {
+  while (folder.string().size() + 202 < PATH_MAX) {  // the folder itself stays within the limit
     folder /= std::string(200, 'd');
   }
   std::filesystem::create_directories(folder);
