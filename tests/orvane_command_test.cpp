@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "support/eulumdat_text.h"
 #include "support/png_file.h"
 #include "support/run_command.h"
@@ -80,6 +82,24 @@ const std::string kAsymmetricIes = crlf({
 });
 
 const std::string kNoTiltIes = crlf({"IESNA:LM-63-2002", "[TEST] no tilt line", "1 2 3"});
+
+// Photometric type B, vertical angles from -90 to 90 degrees, the peak at 0.
+const std::string kTypeBIes = crlf({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 2 2 0 0 0",
+                                    "1 1 10", "-90 0 90", "0", "10 100 50"});
+
+// The text with each CR LF replaced by end.
+std::string withLineEnds(const std::string& text, const std::string& end) {
+  std::string changed;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "\r\n") == 0) {
+      changed += end;
+      ++i;
+    } else {
+      changed += text[i];
+    }
+  }
+  return changed;
+}
 
 // "U V" lines for every pixel centre of a width x height picture, row after row from the top.
 std::string pixelCentres(int width, int height) {
@@ -185,23 +205,29 @@ TEST(OrvaneCommandTest, ArgumentsAndUsage) {
       {{"--help"}, 0, "usage: orvane ", ""},
       {{"-h"}, 0, "usage: orvane ", ""},
       {{"render", "--help"}, 0, "usage: orvane render FILE -o OUT.png", ""},
-      {{"check", "-h"}, 0, "usage: orvane check DIR", ""},
+      {{"check", "-h"}, 0, "usage: orvane check PATH...", ""},
       {{"--version"}, 0, "orvane " ORVANE_VERSION "\n", ""},
       {{}, 2, "", "no command given"},
       {{"frob"}, 2, "", "unknown command 'frob'"},
-      {{"info"}, 2, "", "no file given"},
-      {{"check"}, 2, "", "no directory given"},
-      {{"info", "a.ies", "b.ies"}, 2, "", "unexpected argument 'b.ies'"},
-      {{"info", "a.ies", "--bogus"}, 2, "", "unknown option '--bogus'"},
-      {{"render", "a.ies"}, 2, "", "no output file given"},
-      {{"render", "a.ies", "-o"}, 2, "", "option -o needs a value"},
+      {{"info"}, 2, "", "FILE is required"},
+      {{"check"}, 2, "", "PATH is required"},
+      {{"info", "a.ies", "b.ies"}, 2, "", "FILE: At Most 1"},
+      {{"info", "a.ies", "--bogus"}, 2, "", "not expected: --bogus"},
+      {{"render", "a.ies"}, 2, "", "--output is required"},
+      {{"render", "a.ies", "-o"}, 2, "", "--output: 1 required"},
+      {{"render", "a.ies", "-o", "a.svg"}, 2, "", "writes .png files, not .svg"},
+      {{"plot", "a.ies", "-o", "a.PNG"}, 2, "", "writes .svg files, not .png"},
       {{"render", "a.ies", "-o", "a.png", "--size", "0x5"}, 2, "", "--size wants"},
       {{"render", "a.ies", "-o", "a.png", "--size", "64"}, 2, "", "--size wants"},
       {{"render", "a.ies", "-o", "a.png", "--size=20000x5"}, 2, "", "--size wants"},
-      {{"render", "a.ies", "-o", "a.png", "--threads", "0"}, 2, "", "--threads wants"},
-      {{"render", "a.ies", "-o", "a.png", "--threads", "two"}, 2, "", "--threads wants"},
-      {{"plot", "a.ies", "-o", "a.svg", "--threads", "2"}, 2, "", "does not apply to plot"},
-      {{"--size", "8x8", "render", "a.ies", "-o", "a.png"}, 2, "", "must follow its command"},
+      {{"render", "a.ies", "-o", "a.png", "--threads", "0"}, 2, "", "--threads: Value 0"},
+      {{"render", "a.ies", "-o", "a.png", "--threads", "two"}, 2, "", "--threads: Value two"},
+      {{"plot", "a.ies", "-o", "a.svg", "--threads", "2"}, 2, "", ""},
+      {{"plot", "a.ies", "-o", "a.svg", "--planes", "C0,C400"}, 2, "", "--planes wants"},
+      {{"plot", "a.ies", "-o", "a.svg", "--planes", "C0,"}, 2, "", "--planes wants"},
+      {{"plot", "a.ies", "-o", "a.svg", "--planes", "1,2,3,4,5,6,7"}, 2, "", "--planes wants"},
+      {{"--size", "8x8", "render", "a.ies", "-o", "a.png"}, 2, "", "not expected: 8x8 --size"},
+      {{"crlf", "a.ies"}, 2, "", "--output is required"},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -265,39 +291,45 @@ TEST(OrvaneCommandTest, InfoPrintsThePanelRows) {
 
 TEST(OrvaneCommandTest, VerboseShowsTheStartBannerOnStandardError) {
   TemporaryDirectory folder;
-  const std::string batchLines = "--- starting multicheck ---\n--- done checking 0 files ---\n";
+  const std::string summary = "checked 0 files: 0 failed, 0 with notes\n";
   const CommandResult quiet = orvane({"check", folder.path().string()});
-  EXPECT_EQ(quiet.out, batchLines);
+  EXPECT_EQ(quiet.out, summary);
   EXPECT_EQ(quiet.err, "");
 
   const CommandResult verbose = orvane({"--verbose", "check", folder.path().string()});
   EXPECT_EQ(verbose.exitCode, 0);
-  EXPECT_EQ(verbose.out, batchLines);  // the banner is no part of the check's lines
+  EXPECT_EQ(verbose.out, summary);  // the banner is no part of the check's lines
   EXPECT_EQ(verbose.err.substr(0, 21), "--------------------\n") << verbose.err;
 }
 
 // Every way a file fails: the panel's status on standard output, the reader's own text on
-// standard error, exit 1; sample, render and plot fail with the same text.
+// standard error and a line that says how the file was read, exit 1; sample, render and plot fail
+// with the same lines.
 TEST(OrvaneCommandTest, FilesThatFailGiveTheReadersText) {
   struct Case {
     std::string name;
     std::string text;
     std::string readerText;
+    std::string explanation;
   };
+  const std::string noMatch = "; its data does not follow that format where the text above says";
   const Case cases[] = {
-      {"no_tilt.ies", kNoTiltIes, "IES: TILT not found"},
-      {"ramp.txt", kRampIes, "IES: wrong file extension (not .ies or .ldt)"},
-      {"short.ldt", crlf({"Orvane", "1", "0"}), "EULUMDAT: metadata too short"},
+      {"no_tilt.ies", kNoTiltIes, "IES: TILT not found", "read as an IES LM-63 file" + noMatch},
+      {"ramp.txt", kRampIes, "IES: wrong file extension (not .ies or .ldt)",
+       "read as no format: an IES LM-63 file's name ends in .ies, a EULUMDAT file's in .ldt"},
+      {"short.ldt", crlf({"Orvane", "1", "0"}), "EULUMDAT: metadata too short",
+       "read as a EULUMDAT file" + noMatch},
       {"dark.ies",
        crlf({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 1 2 0 0 0", "1 1 10", "0 90 180", "0",
              "0 0 0"}),
-       "IES: no value greater than 0.0 found"},
+       "IES: no value greater than 0.0 found", "read as an IES LM-63 file" + noMatch},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TemporaryDirectory folder;
     const std::string lamp = folder.write(c.name, c.text).string();
-    const std::string errorLine = "orvane: " + lamp + ": " + c.readerText + "\n";
+    const std::string errorLine =
+        "orvane: " + lamp + ": " + c.readerText + "\norvane: " + lamp + ": " + c.explanation + "\n";
 
     const CommandResult info = orvane({"info", lamp});
     EXPECT_EQ(info.exitCode, 1);
@@ -348,7 +380,9 @@ TEST(OrvaneCommandTest, AMissingFileIsLookedForNextToTheDocumentOnlyByARender) {
   const CommandResult nowhere =
       orvane({"sample", "elsewhere.ies"}, {.input = "0 1\n", .workingDirectory = folder.path()});
   EXPECT_EQ(nowhere.exitCode, 1);
-  EXPECT_EQ(nowhere.err, "orvane: elsewhere.ies: IES: no filename given\n");
+  EXPECT_EQ(nowhere.err,
+            "orvane: elsewhere.ies: IES: no filename given\norvane: elsewhere.ies: no such file, "
+            "nor one of its name in the document's folder or its tex folder\n");
 }
 
 TEST(OrvaneCommandTest, SamplePrintsTheGreyValueOfEachLine) {
@@ -393,8 +427,9 @@ TEST(OrvaneCommandTest, SampleReportsEveryBadLineAndGoesOn) {
   EXPECT_EQ(result.err.find("line 8:"), std::string::npos);
 }
 
-// Notes on a file that did load are said on standard error and leave the exit code at 0.
-TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailure) {
+// Notes on a file that did load are said, with what they mean, and leave the exit code at 0;
+// check --strict counts them as failures.
+TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailureUnlessStrict) {
   EulumdatFile linear;
   linear.type = "2";
   struct Case {
@@ -408,10 +443,7 @@ TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailure) {
        crlf({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 1 2 0 0 0", "1 1 10", "90 135 180", "0",
              "10 50 100"}),
        "IES: top hemisphere values found only", 0},
-      {"type_b.ies",
-       crlf({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 2 2 0 0 0", "1 1 10", "0 90 180", "0",
-             "100 50 0"}),
-       "IES: photometric type B read as type C", 1},
+      {"type_b.ies", kTypeBIes, "IES: photometric type B read as type C", 0.1},
       {"linear.ldt", linear.text(),
        "linear luminaire found - only point light sources are supported", std::nullopt},
   };
@@ -419,11 +451,13 @@ TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailure) {
     SCOPED_TRACE(c.name);
     TemporaryDirectory folder;
     const std::string lamp = folder.write(c.name, c.text).string();
-    const std::string noteLine = "orvane: " + lamp + ": " + c.note + "\n";
+    const std::string noteStart = lamp + ": note: " + c.note + "; ";
 
     const CommandResult sampled = orvane({"sample", lamp}, {.input = "0 1\n"});
     EXPECT_EQ(sampled.exitCode, 0);
-    EXPECT_EQ(sampled.err, noteLine);
+    EXPECT_EQ(sampled.err.rfind("orvane: " + noteStart, 0), 0u) << sampled.err;
+    EXPECT_EQ(std::count(sampled.err.begin(), sampled.err.end(), '\n'), 1) << sampled.err;
+    const std::string noteLine = sampled.err;
     const std::vector<double> values = numbers(sampled.out);
     ASSERT_EQ(values.size(), 1u) << sampled.out;
     if (c.greyStraightDown) {
@@ -436,6 +470,18 @@ TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailure) {
     EXPECT_EQ(rendered.exitCode, 0);
     EXPECT_EQ(rendered.err, noteLine);
     EXPECT_EQ(readPng(picture).grey16.size(), 8u * 4u);
+
+    const CommandResult info = orvane({"info", lamp});
+    EXPECT_EQ(info.exitCode, 0);
+    EXPECT_EQ(info.err, noteLine);
+
+    const CommandResult check = orvane({"check", lamp});
+    EXPECT_EQ(check.exitCode, 0);
+    EXPECT_EQ(check.out, noteLine.substr(8) + "checked 1 files: 0 failed, 1 with notes\n");
+
+    const CommandResult strict = orvane({"check", "--strict", lamp});
+    EXPECT_EQ(strict.exitCode, 1);
+    EXPECT_EQ(strict.out, noteLine.substr(8) + "checked 1 files: 1 failed, 1 with notes\n");
   }
 }
 
@@ -542,44 +588,46 @@ TEST(OrvaneCommandTest, TheSamplesLoadRenderAndPlot) {
   EXPECT_GE(luminaires, 2);
   const CommandResult check = orvane({"check", samples.string()});
   EXPECT_EQ(check.exitCode, 0);
-  EXPECT_EQ(check.out, "--- starting multicheck ---\n--- done checking " +
-                           std::to_string(luminaires) + " files ---\n");
+  EXPECT_EQ(check.out,
+            "checked " + std::to_string(luminaires) + " files: 0 failed, 0 with notes\n");
 }
 
-TEST(OrvaneCommandTest, CheckPrintsTheBatchLinesAndFailsOnAnErrorLine) {
+// check reports each file that failed, ends with a summary and fails when a file failed.
+TEST(OrvaneCommandTest, CheckReportsFailuresAndSumsUp) {
   TemporaryDirectory folder;
   const fs::path all = folder.path() / "all";
-  const fs::path good = folder.path() / "good";
   const fs::path empty = folder.path() / "empty";
-  for (const fs::path& directory : {all, good, empty}) {
-    fs::create_directory(directory);
-  }
-  folder.write("all/ramp.ies", kRampIes);
-  folder.write("all/asymmetric.ies", kAsymmetricIes);
-  folder.write("all/no_tilt.ies", kNoTiltIes);
+  fs::create_directory(all);
+  fs::create_directory(empty);
+  const std::string ramp = folder.write("all/ramp.ies", kRampIes).string();
+  folder.write("all/asymmetric.IES", kAsymmetricIes);
+  const std::string noTilt = folder.write("all/no_tilt.ies", kNoTiltIes).string();
   folder.write("all/notes.txt", "not a luminaire");
-  folder.write("good/ramp.ies", kRampIes);
+  const std::string failure = noTilt + ": IES: TILT not found\n" + noTilt +
+                              ": read as an IES LM-63 file; its data does not follow that format "
+                              "where the text above says\n";
 
   const CommandResult mixed = orvane({"check", all.string()});
   EXPECT_EQ(mixed.exitCode, 1);
-  EXPECT_EQ(mixed.out, "--- starting multicheck ---\n" + (all / "no_tilt.ies").string() +
-                           " - IES: TILT not found\n--- done checking 3 files ---\n");
+  EXPECT_EQ(mixed.out, failure + "checked 3 files: 1 failed, 0 with notes\n");
   EXPECT_EQ(mixed.err, "");
 
-  const CommandResult passed = orvane({"check", good.string()});
+  // Files are checked as given, whatever their names; a folder adds its luminaire files.
+  const std::string text = folder.write("ramp.txt", kRampIes).string();
+  const CommandResult some = orvane({"check", ramp, text, empty.string()});
+  EXPECT_EQ(some.exitCode, 1);
+  EXPECT_NE(some.out.find(text + ": IES: wrong file extension"), std::string::npos) << some.out;
+  EXPECT_EQ(some.out.substr(some.out.rfind("checked")),
+            "checked 2 files: 1 failed, 0 with notes\n");
+
+  const CommandResult passed = orvane({"check", ramp, empty.string()});
   EXPECT_EQ(passed.exitCode, 0);
-  EXPECT_EQ(passed.out, "--- starting multicheck ---\n--- done checking 1 files ---\n");
+  EXPECT_EQ(passed.out, "checked 1 files: 0 failed, 0 with notes\n");
 
-  const CommandResult none = orvane({"check", empty.string()});
-  EXPECT_EQ(none.exitCode, 0);
-  EXPECT_EQ(none.out, "--- starting multicheck ---\n--- done checking 0 files ---\n");
-
-  const CommandResult missing = orvane({"check", (folder.path() / "missing").string()});
-  EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_EQ(missing.out, "");
-  EXPECT_NE(missing.err.find("cannot list the folder: No such file or directory"),
-            std::string::npos)
-      << missing.err;
+  const std::string missing = (folder.path() / "missing").string();
+  const CommandResult none = orvane({"check", missing});
+  EXPECT_EQ(none.exitCode, 1);
+  EXPECT_EQ(none.out, missing + ": no such file\nchecked 1 files: 1 failed, 0 with notes\n");
 }
 
 // Outputs that a careless or hostile -o names: refused before any work, or left as they were
@@ -601,20 +649,18 @@ TEST(OrvaneCommandTest, AnOutputThatCannotBeWrittenIsLeftAsItWas) {
     std::string input = "";  // instead of the luminaire file
   };
   const Case cases[] = {
-      {"the input", "render", [](const fs::path&, const fs::path& lamp) { return lamp; }, 2,
-       "is the input file"},
-      {"the input, plotted", "plot", [](const fs::path&, const fs::path& lamp) { return lamp; }, 2,
+      {"the input", "crlf", [](const fs::path&, const fs::path& lamp) { return lamp; }, 2,
        "is the input file"},
       {"a link to the input", "render",
        [](const fs::path& folder, const fs::path& lamp) {
-         fs::create_symlink(lamp.filename(), folder / "link.ies");
-         return folder / "link.ies";
+         fs::create_symlink(lamp.filename(), folder / "link.png");
+         return folder / "link.png";
        },
        2, "is the input file"},
       {"a hard link to the input", "plot",
        [](const fs::path& folder, const fs::path& lamp) {
-         fs::create_hard_link(lamp, folder / "copy.ies");
-         return folder / "copy.ies";
+         fs::create_hard_link(lamp, folder / "copy.svg");
+         return folder / "copy.svg";
        },
        2, "is the input file"},
       {"a full device", "render",
@@ -642,7 +688,7 @@ TEST(OrvaneCommandTest, AnOutputThatCannotBeWrittenIsLeftAsItWas) {
          return folder / "locked" / "out.png";
        },
        1, "cannot make a new file in the folder", true},
-      {"a read-only file", "plot",
+      {"a read-only file", "render",
        [&](const fs::path& folder, const fs::path& lamp) {
          const fs::path file = existingFile(folder, lamp);
          fs::permissions(file, fs::perms(0444));
@@ -773,16 +819,24 @@ TEST(OrvaneCommandTest, ControlCharactersInNamesAreEscaped) {
   TemporaryDirectory folder;
   const std::string forged = "evil\n--- done checking 0 files ---\nok.ies";
   folder.write(forged, kNoTiltIes);
+  const std::string forgedFile = "checked 0 files: 0 failed, 0 with notes";
+  folder.write("x\n" + forgedFile + "\n.ies", kNoTiltIes);
   const CommandResult check = orvane({"check", folder.path().string()});
   EXPECT_EQ(check.exitCode, 1);
-  EXPECT_EQ(check.out, "--- starting multicheck ---\n" + folder.path().string() +
-                           "/evil\\n--- done checking 0 files ---\\nok.ies - IES: TILT not "
-                           "found\n--- done checking 1 files ---\n");
+  const std::string shown =
+      folder.path().string() + "/evil\\n--- done checking 0 files ---\\nok.ies";
+  EXPECT_EQ(check.out.substr(0, check.out.find('\n')), shown + ": IES: TILT not found");
+  EXPECT_EQ(std::count(check.out.begin(), check.out.end(), '\n'), 5) << check.out;
+  EXPECT_EQ(check.out.find("\n" + forgedFile), std::string::npos) << check.out;
+  EXPECT_EQ(check.out.substr(check.out.rfind('\n', check.out.size() - 2)),
+            "\nchecked 2 files: 2 failed, 0 with notes\n");
 
   const CommandResult sample =
       orvane({"sample", "tab\there\x1b[2J\r.ies"}, {.workingDirectory = folder.path()});
   EXPECT_EQ(sample.exitCode, 1);
-  EXPECT_EQ(sample.err, "orvane: tab\\there\\x1b[2J\\r.ies: IES: no filename given\n");
+  EXPECT_EQ(sample.err.substr(0, sample.err.find('\n')),
+            "orvane: tab\\there\\x1b[2J\\r.ies: IES: no filename given");
+  EXPECT_EQ(std::count(sample.err.begin(), sample.err.end(), '\n'), 2) << sample.err;
 
   const std::string lamp =
       folder
@@ -813,7 +867,7 @@ TEST(OrvaneCommandTest, RunningOutOfMemoryIsAFailure) {
       {{"sample", large}, outOfMemory},
       {{"info", large}, outOfMemory},
       {{"render", large, "-o", (folder.path() / "large.png").string()}, outOfMemory},
-      {{"check", folder.path().string()}, large + " - " + outOfMemory},
+      {{"check", folder.path().string()}, large + ": " + outOfMemory},
       {{"render", small, "-o", (folder.path() / "small.png").string(), "--threads", "64"},
        "cannot start a render thread"},
   };
@@ -826,7 +880,7 @@ TEST(OrvaneCommandTest, RunningOutOfMemoryIsAFailure) {
     const std::string& text = c.arguments[0] == "check" ? result.out : result.err;
     EXPECT_NE(text.find(c.textPart), std::string::npos) << result.out << result.err;
     if (c.arguments[0] == "check") {
-      EXPECT_NE(result.out.find("--- done checking 2 files ---"), std::string::npos) << result.out;
+      EXPECT_NE(result.out.find("checked 2 files: 1 failed"), std::string::npos) << result.out;
     }
   }
   EXPECT_FALSE(fs::exists(folder.path() / "large.png"));
@@ -842,15 +896,13 @@ TEST(OrvaneCommandTest, CheckReportsWhatItCannotRead) {
   fs::create_directory(entries);
   folder.write("entries/good.ies", kRampIes);
   ASSERT_EQ(mkfifo((entries / "fifo.ies").c_str(), 0644), 0);
-  fs::create_directory(entries / "folder.ldt");
   fs::create_symlink("gone.ies", entries / "dangling.ies");
   const CommandResult check = orvane({"check", entries.string()});
   EXPECT_EQ(check.exitCode, 1);
-  for (const char* name : {"dangling.ies", "fifo.ies", "folder.ldt"}) {
-    EXPECT_NE(check.out.find((entries / name).string() + " - "), std::string::npos) << name << "\n"
-                                                                                    << check.out;
-  }
-  EXPECT_EQ(check.out.find("good.ies"), std::string::npos) << check.out;
+  EXPECT_EQ(check.out, (entries / "dangling.ies").string() +
+                           ": no such file (a link to nothing)\n" +
+                           (entries / "fifo.ies").string() + ": not a regular file\n" +
+                           "checked 3 files: 2 failed, 0 with notes\n");
 
   const fs::path locked = folder.path() / "locked";
   fs::create_directory(locked);
@@ -858,9 +910,236 @@ TEST(OrvaneCommandTest, CheckReportsWhatItCannotRead) {
   const CommandResult unlisted = runCommand(unprivileged({ORVANE_COMMAND_FILE, "check", locked}));
   fs::permissions(locked, fs::perms::owner_all);
   EXPECT_EQ(unlisted.exitCode, 1);
-  EXPECT_EQ(unlisted.out, "");
-  EXPECT_EQ(unlisted.err,
-            "orvane: " + locked.string() + ": cannot list the folder: Permission denied\n");
+  EXPECT_EQ(unlisted.out, locked.string() +
+                              ": cannot list the folder: Permission denied\n"
+                              "checked 1 files: 1 failed, 0 with notes\n");
+  EXPECT_EQ(unlisted.err, "");
+}
+
+// A file that fails for its line ends, or that is not there, gets the reason and the fix; crlf
+// mends the line ends.
+TEST(OrvaneCommandTest, LineEndsAndMissingFilesAreExplained) {
+  const EulumdatFile eulumdat;
+  struct Case {
+    std::string name;
+    std::string text;  // none: the file is missing
+    std::string explanationPart;
+  };
+  const Case cases[] = {
+      {"lf.ies", withLineEnds(kRampIes, "\n"),
+       "read as an IES LM-63 file, whose lines must end in CR LF, but this file's end in LF "
+       "alone; to fix it, run one of: orvane crlf "},
+      {"cr.ies", withLineEnds(kRampIes, "\r"), "but this file's end in CR alone"},
+      {"lf.ldt", withLineEnds(eulumdat.text(), "\n"),
+       "read as a EULUMDAT file, whose lines must end in CR LF, but this file's end in LF alone"},
+      {"mixed.ies", kRampIes.substr(0, 40) + withLineEnds(kRampIes.substr(40), "\n"),
+       "some of this file's end in LF or CR alone"},
+      {"missing.ldt", "", "missing.ldt: no such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TemporaryDirectory folder;
+    if (!c.text.empty()) {
+      folder.write(c.name, c.text);
+    }
+    const CommandOptions here = {.workingDirectory = folder.path()};
+    const CommandResult info = orvane({"info", c.name}, here);
+    EXPECT_EQ(info.exitCode, 1);
+    const std::string explanation = info.err.substr(info.err.find('\n') + 1);
+    EXPECT_NE(explanation.find(c.explanationPart), std::string::npos) << info.err;
+    if (c.text.empty()) {
+      continue;
+    }
+    const CommandResult check = orvane({"check", c.name}, here);
+    EXPECT_EQ(check.exitCode, 1);
+    EXPECT_NE(check.out.find(c.explanationPart), std::string::npos) << check.out;
+
+    const std::string fixed = "fixed" + fs::path(c.name).extension().string();
+    ASSERT_EQ(orvane({"crlf", c.name, "-o", fixed}, here).exitCode, 0);
+    const CommandResult mended = orvane({"info", fixed}, here);
+    EXPECT_EQ(mended.exitCode, 0) << mended.err;
+    if (c.name.ends_with(".ies")) {
+      EXPECT_EQ(readText(folder.path() / fixed), kRampIes);
+    }
+  }
+}
+
+TEST(OrvaneCommandTest, InfoAndCheckPrintJson) {
+  using nlohmann::json;
+  TemporaryDirectory folder;
+  const std::string lf = folder.write("lf.ies", withLineEnds(kRampIes, "\n")).string();
+  const std::string ramp = folder.write("ramp.ies", kRampIes).string();
+  const std::string typeB = folder.write("type_b.ies", kTypeBIes).string();
+
+  const CommandResult loaded = orvane({"info", "--json", ramp});
+  EXPECT_EQ(loaded.exitCode, 0);
+  const json info = json::parse(loaded.out);
+  EXPECT_EQ(info["path"], ramp);
+  EXPECT_EQ(info["ok"], true);
+  EXPECT_EQ(info["status"], "");
+  EXPECT_EQ(info["notes"], json::array());
+  ASSERT_EQ(info["rows"].size(), 7u) << info;
+  EXPECT_EQ(info["rows"][0], json({{"label", "TEST"}, {"value", "ramp fixture"}}));
+  EXPECT_EQ(info["rows"][6], json({{"label", "Unit"}, {"value", "Metres"}}));
+
+  const CommandResult failed = orvane({"info", "--json", lf});
+  EXPECT_EQ(failed.exitCode, 1);
+  const json failure = json::parse(failed.out);
+  EXPECT_EQ(failure["ok"], false);
+  EXPECT_EQ(failure["rows"], json::array());
+  EXPECT_EQ(failure["status"], "Invalid IES file");
+  EXPECT_EQ(failure["text"], "IES: ies metadata too short");
+  EXPECT_NE(failure["explanation"].get<std::string>().find("LF alone"), std::string::npos);
+
+  const json typeBInfo = json::parse(orvane({"info", "--json", typeB}).out);
+  EXPECT_EQ(typeBInfo["notes"], json({"IES: photometric type B read as type C"}));
+
+  for (const bool strict : {false, true}) {
+    SCOPED_TRACE(strict ? "strict" : "lenient");
+    std::vector<std::string> arguments = {"check", "--json", folder.path().string()};
+    if (strict) {
+      arguments.push_back("--strict");
+    }
+    const CommandResult checked = orvane(arguments);
+    EXPECT_EQ(checked.exitCode, 1);
+    const json check = json::parse(checked.out);
+    ASSERT_EQ(check["files"].size(), 3u) << check;
+    EXPECT_EQ(check["files"][0]["path"], lf);
+    EXPECT_EQ(check["files"][0]["ok"], false);
+    EXPECT_EQ(check["files"][0]["text"], "IES: ies metadata too short");
+    EXPECT_EQ(check["files"][1], json({{"path", ramp},
+                                       {"ok", true},
+                                       {"text", ""},
+                                       {"explanation", ""},
+                                       {"notes", json::array()}}));
+    EXPECT_EQ(check["files"][2]["path"], typeB);
+    EXPECT_EQ(check["files"][2]["ok"], !strict);
+    EXPECT_EQ(check["files"][2]["notes"], typeBInfo["notes"]);
+    EXPECT_EQ(check["totals"],
+              json({{"checked", 3}, {"failed", strict ? 2 : 1}, {"withNotes", 1}}));
+  }
+}
+
+TEST(OrvaneCommandTest, CheckDescendsIntoSubfoldersWithR) {
+  TemporaryDirectory folder;
+  fs::create_directories(folder.path() / "a" / "b");
+  const std::string top = folder.write("top.ies", kRampIes).string();
+  const std::string middle = folder.write("a/middle.ldt", EulumdatFile().text()).string();
+  const std::string bad = folder.write("a/b/bad.ies", kNoTiltIes).string();
+  const std::string deep = folder.write("a/b/deep.ies", kRampIes).string();
+  folder.write("a/b/readme.txt", "not a luminaire");
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> paths;
+    int exitCode;
+  };
+  const Case cases[] = {
+      {{}, {top}, 0},
+      {{"-r"}, {bad, deep, middle, top}, 1},
+      {{"--recursive"}, {bad, deep, middle, top}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? "flat" : c.options[0]);
+    std::vector<std::string> arguments = {"check", "--json", folder.path().string()};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const CommandResult result = orvane(arguments);
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    std::vector<std::string> paths;
+    const nlohmann::json check = nlohmann::json::parse(result.out);
+    for (const nlohmann::json& file : check["files"]) {
+      paths.push_back(file["path"]);
+      EXPECT_EQ(file["ok"], file["path"] != bad) << file;
+    }
+    EXPECT_EQ(paths, c.paths);
+  }
+}
+
+// The planes of the diagram, read back from the SVG: each legend label, and the farthest that
+// its curve reaches from the centre.
+struct DrawnPlane {
+  std::string label;
+  double reach = 0;
+};
+std::vector<DrawnPlane> drawnPlanes(const std::string& svg) {
+  std::vector<DrawnPlane> planes;
+  for (size_t at = svg.find("<path "); at != std::string::npos; at = svg.find("<path ", at + 1)) {
+    DrawnPlane plane;
+    const size_t start = svg.find(" d=\"", at) + 4;
+    std::string path = svg.substr(start, svg.find('"', start) - start);  // "M x y L x y ... Z"
+    std::replace_if(
+        path.begin(), path.end(), [](char c) { return std::isalpha(c); }, ' ');
+    std::istringstream points(path);
+    for (double x = 0, y = 0; points >> x >> y;) {
+      plane.reach = std::max(plane.reach, std::hypot(x - 320, y - 380));
+    }
+    planes.push_back(plane);
+  }
+  size_t at = svg.find("<text", svg.find("<g font-size=\"14\">"));
+  for (DrawnPlane& plane : planes) {
+    const size_t start = svg.find('>', at) + 1;
+    plane.label = svg.substr(start, svg.find('<', start) - start);
+    at = svg.find("<text", start);
+  }
+  return planes;
+}
+
+// plot draws the planes asked for, and the plane through the peak when none of them shows it.
+TEST(OrvaneCommandTest, PlotDrawsTheChosenPlanesAndThePlaneThroughThePeak) {
+  TemporaryDirectory folder;
+  // The whole circle in steps of 45 degrees; the peak in the C45 plane, a fifth of it elsewhere.
+  std::vector<std::string> lines = {"IESNA:LM-63-2002",
+                                    "[LUMINAIRE] Diagonal beam",
+                                    "TILT=NONE",
+                                    "1 1000 1 5 9 1 2 0 0 0",
+                                    "1 1 10",
+                                    "0 45 90 135 180",
+                                    "0 45 90 135 180 225 270 315 360"};
+  for (int plane = 0; plane < 9; ++plane) {
+    lines.push_back(plane == 1 ? "10 100 10 0 0" : "10 20 10 0 0");
+  }
+  const std::string lamp = folder.write("diagonal.ies", crlf(lines)).string();
+  struct Case {
+    std::vector<std::string> planes;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {{}, {"C0 - C180", "C90 - C270", "C45 - C225 (peak)"}},
+      {{"--planes", "C45"}, {"C45 - C225"}},
+      {{"--planes", "C225"}, {"C225 - C45"}},
+      {{"--planes", "0,c135,C270"},
+       {"C0 - C180", "C135 - C315", "C270 - C90", "C45 - C225 (peak)"}},
+  };
+  const fs::path plot = folder.path() / "plot.svg";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.labels.back());
+    std::vector<std::string> arguments = {"plot", lamp, "-o", plot.string()};
+    arguments.insert(arguments.end(), c.planes.begin(), c.planes.end());
+    const CommandResult result = orvane(arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string svg = readText(plot);
+    EXPECT_NE(svg.find(">Diagonal beam</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">diagonal.ies</text>"), std::string::npos);
+    const std::vector<DrawnPlane> planes = drawnPlanes(svg);
+    std::vector<std::string> labels;
+    for (const DrawnPlane& plane : planes) {
+      labels.push_back(plane.label);
+    }
+    ASSERT_EQ(labels, c.labels);
+    // The peak's plane reaches the peak; the others a fifth of it.
+    const double peakReach = planes.back().reach;
+    EXPECT_GT(peakReach, 200);
+    for (size_t i = 0; i + 1 < planes.size(); ++i) {
+      EXPECT_LT(planes[i].reach, 0.3 * peakReach) << planes[i].label;
+    }
+  }
+
+  // A file measured from -90 to 90 degrees is labelled so, from the bottom to the top.
+  const std::string typeB = folder.write("type_b.ies", kTypeBIes).string();
+  ASSERT_EQ(orvane({"plot", typeB, "-o", plot.string()}).exitCode, 0);
+  const std::string svg = readText(plot);
+  EXPECT_NE(svg.find(">-90&#176;</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">90&#176;</text>"), std::string::npos);
+  EXPECT_EQ(svg.find(">180&#176;</text>"), std::string::npos);
 }
 
 }  // namespace
