@@ -142,10 +142,10 @@ int withPlugin(const CommandLine& line) {
   return command(session, line);
 }
 
-// What render and plot promise about their output.
-#define ORVANE_OUTPUT_RULE                                                                       \
-  "\nAn existing file is replaced only once the new one is complete, and never when it is the\n" \
-  "input file (exit code 2). A FIFO or a device is written in place.\n"
+// What every subcommand that writes a file promises about its output.
+constexpr std::string_view kOutputRule =
+    "\nAn existing file is replaced only once the new one is complete, and never when it is the\n"
+    "input file (exit code 2). A FIFO or a device is written in place.\n";
 
 // Every subcommand in one row: its name, what follows the name in its usage, one line for the
 // overview, its help, its options and what it runs.
@@ -182,7 +182,7 @@ const Subcommand kSubcommands[] = {
      "the shader's texture as a 16-bit greyscale PNG",
      "Renders the texture over the whole (u, v) square into a 16-bit greyscale PNG: u from left\n"
      "to right, v = 1 at the top row, each pixel sampled at its centre. Values are clamped to\n"
-     "[0, 1] for the picture.\n" ORVANE_OUTPUT_RULE,
+     "[0, 1] for the picture.\n",
      [](CLI::App& app, CommandLine& line) {
        addFile(app, line);
        addOutput(app, line, ".png");
@@ -196,7 +196,7 @@ const Subcommand kSubcommands[] = {
      "Draws the polar intensity diagram of the file as SVG: vertical C-planes over the vertical\n"
      "angle (0 degrees pointing down), relative to the luminaire's peak, under the luminaire's\n"
      "name. Besides the planes asked for, the C-plane through the peak is drawn, labelled with\n"
-     "its angle, when none of them comes within half a percent of the peak.\n" ORVANE_OUTPUT_RULE,
+     "its angle, when none of them comes within half a percent of the peak.\n",
      [](CLI::App& app, CommandLine& line) {
        addFile(app, line);
        addOutput(app, line, ".svg");
@@ -221,7 +221,7 @@ const Subcommand kSubcommands[] = {
     {"crlf", "FILE -o OUT", "writes a copy of FILE whose lines end in CR LF",
      "Writes a copy of the file with every line ended by CR LF, as luminaire files must be:\n"
      "lines that end in LF or CR alone get CR LF, the rest is copied byte for byte.\n"
-     "" ORVANE_OUTPUT_RULE,
+     "",
      [](CLI::App& app, CommandLine& line) {
        addFile(app, line);
        addOutput(app, line, "");
@@ -256,6 +256,9 @@ class HelpFormatter : public CLI::Formatter {
     std::string text = usageText(app) + "\n";
     if (const Subcommand* subcommand = subcommandOf(app)) {
       text += subcommand->help;
+      if (app->get_option_no_throw("--output") != nullptr) {
+        text += kOutputRule;
+      }
       const CLI::App* orvane = app->get_parent();
       text += "\n" + make_positionals(app) + make_groups(app, mode) + "\n" +
               make_group(kGlobalGroup, false, orvane->get_options([](const CLI::Option* option) {
