@@ -67,10 +67,10 @@ TEST(EulumdatFileTest, EachEndLeavesItsTextRowsAndFields) {
     Int32 result;
     const char* status;
     size_t rows;
-    Int32 horizontalSymmetry;
+    HorizontalSymmetry horizontalSymmetry;
     Int32 horizontalCount;
     Int32 verticalCount;
-    Int32 verticalRange;
+    VerticalRange verticalRange;
   };
   std::vector<std::string> isym1Short = file("1", "4", "3", 1).lines();  // 52 lines
   isym1Short[5] = "40";                                                  // T + 12 = 52
@@ -172,10 +172,10 @@ namespace {
 // What a file's header says, and two intensities of its block to check the grid against.
 struct LuminaireFile {
   const char* path;
-  Int32 horizontalSymmetry;
+  HorizontalSymmetry horizontalSymmetry;
   Int32 horizontalCount;
   Int32 verticalCount;
-  Int32 verticalRange;
+  VerticalRange verticalRange;
   const char* name;
   double firstValue;  // of the plane that row 0 stands for (C90 for Isym 3), at gamma 0
   double largestValue;

@@ -61,7 +61,7 @@ TEST(EulumdatReaderTest, SymmetryIndicatorGivesKindCountsAndRowOrder) {
   struct Case {
     const char* isym;
     int listedPlanes;  // for Mc 24
-    Int32 horizontalSymmetry;
+    HorizontalSymmetry horizontalSymmetry;
     std::vector<int> rows;  // listed planes, in grid order
   };
   const Case cases[] = {
@@ -141,7 +141,7 @@ TEST(EulumdatReaderTest, FailuresLeaveTheirTextAndTheFieldsTheyReached) {
     std::string text;
     const char* status;
     size_t rows;
-    Int32 horizontalSymmetry;
+    HorizontalSymmetry horizontalSymmetry;
     Int32 horizontalCount;
     Int32 verticalCount;
   };
@@ -201,7 +201,7 @@ TEST(EulumdatReaderTest, NeedsMoreThanTPlus12Lines) {
 TEST(EulumdatReaderTest, LastGammaAngleOf90CoversTheLowerHalfOnly) {
   struct Case {
     const char* lastGamma;
-    Int32 verticalRange;
+    VerticalRange verticalRange;
   };
   const Case cases[] = {
       {"90", kLowerHalf},  {"90.0", kLowerHalf}, {" 90 ", kLowerHalf}, {"90,00", kLowerHalf},

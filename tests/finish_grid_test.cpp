@@ -10,7 +10,7 @@
 TEST(FinishGridTest, NormalisesExpandsAndStores) {
   struct Case {
     const char* name;
-    Int32 symmetry;
+    HorizontalSymmetry symmetry;
     Int32 verticalCount;
     Int32 horizontalCount;
     std::vector<Real> values;
@@ -116,7 +116,7 @@ TEST(FinishGridTest, TheLargestValueBecomesExactlyOne) {
 
 TEST(FinishGridTest, NoPositiveValueIsAnErrorInTheWordsOfTheFormat) {
   struct Case {
-    Int32 fileFormat;
+    FileFormat fileFormat;
     std::vector<Real> values;
     const char* text;
   };

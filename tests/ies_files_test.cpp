@@ -19,8 +19,8 @@ struct Expected {
   std::vector<std::string> lampRows;  // lumens, candela factor, both counts, unit
   Int32 verticalCount;
   Int32 horizontalCount;  // after finishing
-  Int32 horizontalSymmetry;
-  Int32 verticalRange;
+  HorizontalSymmetry horizontalSymmetry;
+  VerticalRange verticalRange;
 };
 
 void expectLoads(const fs::path& file, const Expected* expected) {

@@ -250,8 +250,8 @@ TEST(IesReaderTest, RangeAndSymmetryFromTheFirstAndLastAngles) {
   struct Case {
     std::string vertical;
     std::string horizontal;
-    Int32 verticalRange;
-    Int32 symmetry;
+    VerticalRange verticalRange;
+    HorizontalSymmetry symmetry;
     Int32 rows;  // after finishing
   };
   std::string tenDegreesTo350 = "0";
@@ -306,8 +306,8 @@ TEST(IesReaderTest, ErrorsAndWhatTheyLeaveInTheRecord) {
     std::size_t rows;
     Int32 verticalCount;
     Int32 horizontalCount;
-    Int32 verticalRange;
-    Int32 symmetry;
+    VerticalRange verticalRange;
+    HorizontalSymmetry symmetry;
   };
   const std::string header = crlfLines({"IESNA:LM-63-2002", "[TEST] 1"});
   const auto file = [&](std::string_view lamp, std::string_view vertical,

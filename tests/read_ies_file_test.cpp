@@ -111,7 +111,7 @@ TEST(ReadIesFileTest, TheSuffixChoosesTheFormat) {
   struct Case {
     const char* name;
     Int32 result;
-    Int32 fileFormat;
+    FileFormat fileFormat;
     const char* statusStart;
   };
   const Case cases[] = {

@@ -38,7 +38,8 @@ RenderGrid elementNumbers(Int32 rows, Int32 columns) {
   return grid(rows, columns, [columns](Int32 i, Int32 j) { return i * columns + j; });
 }
 
-RenderGrid withKinds(RenderGrid data, Int32 horizontalSymmetry, Int32 verticalRange) {
+RenderGrid withKinds(RenderGrid data, HorizontalSymmetry horizontalSymmetry,
+                     VerticalRange verticalRange) {
   data.horizontalSymmetry = horizontalSymmetry;
   data.verticalRange = verticalRange;
   return data;
@@ -120,7 +121,7 @@ TEST(LocateCellTest, StaysInsideTheGrid) {
 // Rows hold their number plus one, so the value tells which row a sample read.
 TEST(ShadeSampleTest, FoldsUIntoTheCoveredPartOfTheCircle) {
   struct Case {
-    Int32 symmetry;
+    HorizontalSymmetry symmetry;
     Real u;
     Real y;
     Int32 row;
@@ -148,7 +149,7 @@ TEST(ShadeSampleTest, FoldsUIntoTheCoveredPartOfTheCircle) {
       {kQuadrant0To90, 0.875, 0.5, 2},
       {kFullCircle, 0.75, 0.75, 3},
       {kSingleRow, 0.25, 0.25, 1},
-      {9, 1, 1, 4},
+      {static_cast<HorizontalSymmetry>(9), 1, 1, 4},
   };
   for (const Case& c : cases) {
     const RenderGrid data =
@@ -165,16 +166,17 @@ TEST(ShadeSampleTest, FoldsUIntoTheCoveredPartOfTheCircle) {
 // Columns hold their number plus one, so the value tells which column a sample read.
 TEST(ShadeSampleTest, MapsVIntoTheCoveredVerticalRange) {
   struct Case {
-    Int32 range;
+    VerticalRange range;
     Real v;
     Real x;
     double expected;
   };
   const Case cases[] = {
-      {kLowerHalf, 1, 0, 1},           {kLowerHalf, 0.75, 0.5, 3}, {kLowerHalf, 0.625, 0.75, 4},
-      {kLowerHalf, 0.5, 0.5, 0},       {kLowerHalf, 0, 1, 0},      {kFullRange, 0.75, 0.25, 2},
-      {kFullRange, 0, 1, 5},           {7, 0.75, 0.25, 2},         {kUpperHalfOnly, 0.75, 0.25, 0},
-      {kUpperHalfOnly, 0.25, 0.75, 0},
+      {kLowerHalf, 1, 0, 1},           {kLowerHalf, 0.75, 0.5, 3},
+      {kLowerHalf, 0.625, 0.75, 4},    {kLowerHalf, 0.5, 0.5, 0},
+      {kLowerHalf, 0, 1, 0},           {kFullRange, 0.75, 0.25, 2},
+      {kFullRange, 0, 1, 5},           {static_cast<VerticalRange>(7), 0.75, 0.25, 2},
+      {kUpperHalfOnly, 0.75, 0.25, 0}, {kUpperHalfOnly, 0.25, 0.75, 0},
   };
   for (const Case& c : cases) {
     const RenderGrid data =

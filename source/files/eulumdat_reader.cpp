@@ -34,28 +34,31 @@ constexpr Int64 kAngleListStart = 42;
 constexpr Int64 kLampSetCountLine = 25;
 constexpr Int64 kLinesPerLampSet = 6;
 
-// The rows compare whole lines: a blank around the digit makes another text.
-const char* typeText(std::string_view line) {
-  if (line == "1") {
-    return "Point source with vertical axis symmetry";
-  }
-  if (line == "2") {
-    return "Linear luminaire";
-  }
-  if (line == "3") {
-    return "Point source";
-  }
-  return "Unknown";
-}
+// The texts of the type and symmetry rows, by the whole line: a blank around the digit makes
+// another line.
+struct LineText {
+  std::string_view line;
+  const char* text;
+};
+constexpr std::array<LineText, 3> kTypeTexts{{
+    {"1", "Point source with vertical axis symmetry"},
+    {"2", "Linear luminaire"},
+    {"3", "Point source"},
+}};
+constexpr std::array<LineText, 2> kSymmetryTexts{{
+    {"0", "No symmetry"},
+    {"1", "To vertical axis"},
+}};
 
-const char* symmetryText(std::string_view line) {
-  if (line == "0") {
-    return "No symmetry";
+template <std::size_t kCount>
+const char* textOf(const std::array<LineText, kCount>& texts, std::string_view line,
+                   const char* otherwise) {
+  for (const LineText& entry : texts) {
+    if (entry.line == line) {
+      return entry.text;
+    }
   }
-  if (line == "1") {
-    return "To vertical axis";
-  }
-  return "To plane";
+  return otherwise;
 }
 
 void appendRow(IesData& data, const char* label, std::string_view value) {
@@ -65,7 +68,8 @@ void appendRow(IesData& data, const char* label, std::string_view value) {
 
 // The coverage kind of symmetry indicator isym and the number of C-planes that such a file
 // lists; false for an indicator outside 0 to 4.
-bool lookUpSymmetry(Int32 isym, Int32 planeCount, Int32& horizontalSymmetry, Int32& planes) {
+bool lookUpSymmetry(Int32 isym, Int32 planeCount, HorizontalSymmetry& horizontalSymmetry,
+                    Int32& planes) {
   switch (isym) {
     case 0:
       horizontalSymmetry = kFullCircle;
@@ -129,7 +133,7 @@ class AngleLists {
   // symmetry, the number of planes it lists and the last gamma angle line. For Isym 3, whose
   // rows are reversed, the planes from C270 to C90 are taken as -90 to 90 degrees and mirrored
   // (180 minus the angle), so that the rows run from 90 to 270.
-  void handOver(Int32 horizontalSymmetry, Int32 planes, std::string_view lastGammaLine,
+  void handOver(HorizontalSymmetry horizontalSymmetry, Int32 planes, std::string_view lastGammaLine,
                 RawGrid& grid) {
     grid.verticalAngles.clear();
     grid.horizontalAngles.clear();
@@ -187,8 +191,8 @@ Int32 readEulumdatText(const String& fileText, IesData& data, RawGrid& grid,
   appendRow(data, "Name", header[kNameLine]);
   appendRow(data, "Number", header[kNumberLine]);
   appendRow(data, "Company", header[kCompanyLine]);
-  appendRow(data, "Type", typeText(header[kTypeLine]));
-  appendRow(data, "Symmetry", symmetryText(header[kSymmetryLine]));
+  appendRow(data, "Type", textOf(kTypeTexts, header[kTypeLine], "Unknown"));
+  appendRow(data, "Symmetry", textOf(kSymmetryTexts, header[kSymmetryLine], "To plane"));
   appendRow(data, "Id", header[kReportNumberLine]);
   appendRow(data, "Date / User", header[kDateLine]);
 

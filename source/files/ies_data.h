@@ -21,13 +21,13 @@ enum VerticalRange : Int32 {
   kUpperHalfOnly = 2,  // 90..180, which the shading cannot show
 };
 
-// File formats as fileFormat holds them.
+// The format of the file a record holds.
 enum FileFormat : Int32 { kNoFormat = 0, kIesFormat = 1, kEulumdatFormat = 2 };
 
 struct IesData {
-  Int32 fileFormat = kNoFormat;
-  Int32 horizontalSymmetry = kFullCircle;
-  Int32 verticalRange = kFullRange;
+  FileFormat fileFormat = kNoFormat;
+  HorizontalSymmetry horizontalSymmetry = kFullCircle;
+  VerticalRange verticalRange = kFullRange;
   Int32 verticalCount = 0;    // length of one grid row
   Int32 horizontalCount = 0;  // number of grid rows
   std::vector<String> infoLabels;

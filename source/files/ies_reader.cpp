@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "files/even_spacing.h"
@@ -172,6 +173,53 @@ void noteMeasurementType(std::string_view photometricType, const ReadReport& rep
   }
 }
 
+// A coverage kind and the first and last angle of the ranges it stands for. The angles are
+// compared exactly: 180.0 is 180, 179.999 is not.
+template <typename Kind>
+struct AngleRange {
+  Real first;
+  Real last;
+  Kind kind;
+};
+
+constexpr std::array<AngleRange<VerticalRange>, 4> kVerticalRanges{{
+    {0, 180, kFullRange},
+    {0, 90, kLowerHalf},
+    {90, 180, kUpperHalfOnly},
+    {-90, 90, kFullRange},
+}};
+
+constexpr std::array<AngleRange<HorizontalSymmetry>, 4> kHorizontalRanges{{
+    {0, 180, kHalfCircle0To180},
+    {0, 90, kQuadrant0To90},
+    {-90, 90, kHalfCircle0To180},
+    {90, 270, kHalfCircle90To270},
+}};
+
+// The kind of the range from first to last; none when the table holds no such range.
+template <typename Kind, std::size_t kCount>
+std::optional<Kind> kindOf(const std::array<AngleRange<Kind>, kCount>& ranges, Real first,
+                           Real last) {
+  for (const AngleRange<Kind>& range : ranges) {
+    if (range.first == first && range.last == last) {
+      return range.kind;
+    }
+  }
+  return std::nullopt;
+}
+
+// Any other range from 0 is a full circle (0 to 360, 350, 270, 45, ...), and a single row at 0
+// stands for every angle.
+std::optional<HorizontalSymmetry> horizontalSymmetryOf(Real first, Real last, Int32 rowCount) {
+  if (const std::optional<HorizontalSymmetry> kind = kindOf(kHorizontalRanges, first, last)) {
+    return kind;
+  }
+  if (first != 0) {
+    return std::nullopt;
+  }
+  return last == 0 && rowCount == 1 ? kSingleRow : kFullCircle;
+}
+
 void appendRow(IesData& data, const char* label, std::string_view value) {
   data.infoLabels.emplace_back(label);
   data.infoValues.emplace_back(value);
@@ -258,46 +306,24 @@ Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const Re
     return report.fail(kSizeError);
   }
 
-  // The ranges the shading knows, compared exactly: 180.0 is 180, 179.999 is not.
-  const Real firstVertical = verticalAngles.front();
-  const Real lastVertical = verticalAngles.back();
-  const Real firstHorizontal = horizontalAngles.front();
-  const Real lastHorizontal = horizontalAngles.back();
-  if (firstVertical == 0 && lastVertical == 180) {
-    data.verticalRange = kFullRange;
-  } else if (firstVertical == 0 && lastVertical == 90) {
-    data.verticalRange = kLowerHalf;
-  } else if (firstVertical == 90 && lastVertical == 180) {
-    data.verticalRange = kUpperHalfOnly;
-  } else if (firstVertical == -90 && lastVertical == 90) {
-    data.verticalRange = kFullRange;
-  } else {
+  const std::optional<VerticalRange> verticalRange =
+      kindOf(kVerticalRanges, verticalAngles.front(), verticalAngles.back());
+  if (!verticalRange) {
     return report.fail("IES: invalid vertical angle range");
   }
-
-  if (firstHorizontal == 0) {
-    if (lastHorizontal == 180) {
-      data.horizontalSymmetry = kHalfCircle0To180;
-    } else if (lastHorizontal == 90) {
-      data.horizontalSymmetry = kQuadrant0To90;
-    } else if (lastHorizontal == 0 && horizontalCount == 1) {
-      data.horizontalSymmetry = kSingleRow;
-    } else {
-      data.horizontalSymmetry = kFullCircle;  // 0 to 360, 350, 270, 45, ...
-    }
-  } else if (firstHorizontal == -90 && lastHorizontal == 90) {
-    data.horizontalSymmetry = kHalfCircle0To180;
-  } else if (firstHorizontal == 90 && lastHorizontal == 270) {
-    data.horizontalSymmetry = kHalfCircle90To270;
-  } else {
+  data.verticalRange = *verticalRange;
+  const std::optional<HorizontalSymmetry> horizontalSymmetry =
+      horizontalSymmetryOf(horizontalAngles.front(), horizontalAngles.back(), horizontalCount);
+  if (!horizontalSymmetry) {
     return report.fail("IES: invalid horizontal angle range");
   }
+  data.horizontalSymmetry = *horizontalSymmetry;
   // The finishing steps place the values at these angles; a list that falls or repeats an angle
   // cannot say where. Two horizontal angles both 0 are no exception.
   if (!risesStrictly(verticalAngles) || !risesStrictly(horizontalAngles)) {
     return report.fail("IES: vertical or horizontal angles not strictly rising");
   }
 
-  grid.closingAngle = lastHorizontal;
+  grid.closingAngle = horizontalAngles.back();
   return 1;
 }

@@ -1,5 +1,7 @@
 #include "files/read_ies_file.h"
 
+#include <algorithm>
+#include <array>
 #include <new>
 
 #include "diagnostics/debug_helper.h"
@@ -44,6 +46,17 @@ Int32 readText(FormatReader reader, IesData& data, const ReadReport& report) {
   return finishGrid(data, grid, report);
 }
 
+// The formats, by the suffix of their files.
+struct Format {
+  const char* suffix;
+  FileFormat kind;
+  FormatReader reader;
+};
+constexpr std::array<Format, 2> kFormats{{
+    {"ies", kIesFormat, readIesText},
+    {"ldt", kEulumdatFormat, readEulumdatText},
+}};
+
 }  // namespace
 
 bool resolveFileName(Filename& fileName, BaseContainer* container) {
@@ -65,18 +78,14 @@ bool resolveFileName(Filename& fileName, BaseContainer* container) {
 Int32 readLuminaireFile(IesData& data, const Filename& fileName, BaseContainer* container,
                         Int32 consoleSwitch) {
   data.reset();
-  FormatReader reader = nullptr;
-  if (fileName.CheckSuffix("ies")) {
-    data.fileFormat = kIesFormat;
-    reader = readIesText;
-  } else if (fileName.CheckSuffix("ldt")) {
-    data.fileFormat = kEulumdatFormat;
-    reader = readEulumdatText;
-  } else {
+  const auto format = std::find_if(kFormats.begin(), kFormats.end(),
+                                   [&](const Format& f) { return fileName.CheckSuffix(f.suffix); });
+  if (format == kFormats.end()) {
     return debugHelper("IES: wrong file extension (not .ies or .ldt)", container, 0, Filename());
   }
+  data.fileFormat = format->kind;
   try {
-    return readText(reader, data, ReadReport{container, consoleSwitch, fileName});
+    return readText(format->reader, data, ReadReport{container, consoleSwitch, fileName});
   } catch (const std::bad_alloc&) {
     // The read's memory is released by now, so that the text finds room.
     const bool eulumdat = data.fileFormat == kEulumdatFormat;

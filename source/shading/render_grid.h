@@ -16,8 +16,8 @@ struct RenderGrid {
   // file (no format) gives no grid.
   explicit RenderGrid(IesData&& record);
 
-  Int32 horizontalSymmetry = kFullCircle;
-  Int32 verticalRange = kFullRange;
+  HorizontalSymmetry horizontalSymmetry = kFullCircle;
+  VerticalRange verticalRange = kFullRange;
   Int32 verticalCount = 0;    // length of one grid row
   Int32 horizontalCount = 0;  // number of grid rows
   // horizontalCount rows of verticalCount values, as IesData::candela.

@@ -19,7 +19,7 @@ inline Real roundedDifference(double a, double b) {
 
 // The horizontal position in the grid's rows that u (in [0, 1], once around the vertical axis)
 // stands for, mirrored into the part of the circle that the grid covers.
-inline Real foldHorizontal(Int32 horizontalSymmetry, Real u) {
+inline Real foldHorizontal(HorizontalSymmetry horizontalSymmetry, Real u) {
   Real y = u;
   switch (horizontalSymmetry) {
     case kHalfCircle0To180:
@@ -45,9 +45,11 @@ inline Real foldHorizontal(Int32 horizontalSymmetry, Real u) {
         y = roundedDifference(1, u);
       }
       return y * 4;
-    default:  // the full circle
-      return y;
+    case kSingleRow:  // a finished record holds none; its one row covers the circle
+    case kFullCircle:
+      break;
   }
+  return y;
 }
 
 // The cell of the grid that a position falls into. The cell lies between rows row - 1 and row and
