@@ -410,18 +410,14 @@ TEST(SpaceAnglesEvenlyTest, StepsAndBounds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Int32 count = static_cast<Int32>(c.angles.size());
-    IesData data;
-    data.verticalCount = count;
-    data.horizontalCount = 1;
-    RawGrid grid;
-    grid.verticalAngles = c.angles;
+    RawGrid grid{1, count, {}, 0, c.angles, {}};
     for (Int32 i = 0; i < count; ++i) {
       grid.values.push_back(static_cast<Real>(i % 2 == 0 ? i : -i));  // a zigzag
     }
     const RawGrid before = grid;
-    spaceAnglesEvenly(data, grid, false);
-    EXPECT_EQ(data.verticalCount, c.nodes);
-    EXPECT_EQ(data.horizontalCount, 1);
+    spaceAnglesEvenly(grid, false);
+    EXPECT_EQ(grid.columns, c.nodes);
+    EXPECT_EQ(grid.rows, 1);
     ASSERT_EQ(grid.values.size(), static_cast<std::size_t>(c.nodes));
     if (c.nodes == count) {
       EXPECT_EQ(grid.values, before.values);
@@ -448,17 +444,14 @@ TEST(SpaceAnglesEvenlyTest, StepsAndBounds) {
 TEST(SpaceAnglesEvenlyTest, AHugeGridKeepsItsNumberOfValues) {
   constexpr Int32 kColumns = 1000;
   constexpr Int32 kRows = 2000;
-  IesData data;
-  data.verticalCount = kColumns;
-  data.horizontalCount = kRows;
-  RawGrid grid;
+  RawGrid grid{kRows, kColumns, {}, 0, {}, {}};
   grid.verticalAngles.push_back(0);
   for (Int32 i = 1; i < kColumns; ++i) {  // a first step of 0.01, then steps of 0.18
     grid.verticalAngles.push_back(static_cast<Real>(0.01 + (i - 1) * 0.18));
   }
   grid.values.assign(static_cast<std::size_t>(kColumns) * kRows, 1);
-  spaceAnglesEvenly(data, grid, false);
-  EXPECT_EQ(data.horizontalCount, kRows);
-  EXPECT_EQ(data.verticalCount, 1441 * 1441 / kRows);
-  EXPECT_EQ(grid.values.size(), static_cast<std::size_t>(data.verticalCount) * kRows);
+  spaceAnglesEvenly(grid, false);
+  EXPECT_EQ(grid.rows, kRows);
+  EXPECT_EQ(grid.columns, 1441 * 1441 / kRows);
+  EXPECT_EQ(grid.values.size(), static_cast<std::size_t>(grid.columns) * kRows);
 }

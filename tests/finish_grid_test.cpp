@@ -16,7 +16,7 @@ TEST(FinishGridTest, NormalisesExpandsAndStores) {
     std::vector<Real> values;
     Real closingAngle;
     std::vector<Real> candela;
-    Int32 finalSymmetry;
+    HorizontalSymmetry finalSymmetry;
     Int32 finalHorizontalCount;
   };
   const Case cases[] = {
@@ -88,17 +88,13 @@ TEST(FinishGridTest, NormalisesExpandsAndStores) {
     IesData data;
     data.fileFormat = kIesFormat;
     data.horizontalSymmetry = c.symmetry;
-    data.verticalCount = c.verticalCount;
-    data.horizontalCount = c.horizontalCount;
-    RawGrid grid{c.values, c.closingAngle, {}, {}};
+    RawGrid grid{c.horizontalCount, c.verticalCount, c.values, c.closingAngle, {}, {}};
     BaseContainer container;
     EXPECT_EQ(finishGrid(data, grid, {&container, 0, Filename()}), 1) << c.name;
     EXPECT_EQ(data.candela, c.candela) << c.name;
     EXPECT_EQ(data.horizontalSymmetry, c.finalSymmetry) << c.name;
-    EXPECT_EQ(data.horizontalCount, c.finalHorizontalCount) << c.name;
-    EXPECT_EQ(data.candela.size(),
-              static_cast<std::size_t>(data.horizontalCount * data.verticalCount))
-        << c.name;
+    EXPECT_EQ(grid.rows, c.finalHorizontalCount) << c.name;
+    EXPECT_EQ(data.candela.size(), static_cast<std::size_t>(grid.rows * grid.columns)) << c.name;
     EXPECT_FALSE(container.Contains(ORVANE_STATUS)) << c.name;
   }
 }
@@ -107,9 +103,7 @@ TEST(FinishGridTest, TheLargestValueBecomesExactlyOne) {
   IesData data;
   data.fileFormat = kIesFormat;
   data.horizontalSymmetry = kHalfCircle0To180;
-  data.verticalCount = 3;
-  data.horizontalCount = 1;
-  RawGrid grid{{0.1f, 1234.567f, 0.3f}, 180, {}, {}};
+  RawGrid grid{1, 3, {0.1f, 1234.567f, 0.3f}, 180, {}, {}};
   ASSERT_EQ(finishGrid(data, grid, {}), 1);
   EXPECT_EQ(data.candela[1], Real{1});
 }
@@ -130,9 +124,7 @@ TEST(FinishGridTest, NoPositiveValueIsAnErrorInTheWordsOfTheFormat) {
     IesData data;
     data.fileFormat = c.fileFormat;
     data.horizontalSymmetry = kSingleRow;
-    data.verticalCount = 4;
-    data.horizontalCount = 1;
-    RawGrid grid{c.values, 0, {}, {}};
+    RawGrid grid{1, 4, c.values, 0, {}, {}};
     BaseContainer container;
     EXPECT_EQ(finishGrid(data, grid, {&container, 0, Filename()}), 0) << c.text;
     EXPECT_EQ(container.GetString(ORVANE_STATUS).Std(), c.text);
@@ -147,13 +139,11 @@ IesData finishUnevenRow(const std::vector<Real>& values) {
   IesData data;
   data.fileFormat = kIesFormat;
   data.horizontalSymmetry = kSingleRow;
-  data.verticalCount = 4;
-  data.horizontalCount = 1;
-  RawGrid grid{values, 0, {0, 10, 25, 90}, {}};
+  RawGrid grid{1, 4, values, 0, {0, 10, 25, 90}, {}};
   BaseContainer container;
   EXPECT_EQ(finishGrid(data, grid, {&container, 0, Filename()}), 1);
   EXPECT_FALSE(container.Contains(ORVANE_STATUS));
-  EXPECT_EQ(data.verticalCount, 10);
+  EXPECT_EQ(grid.columns, 10);
   EXPECT_EQ(data.candela.size(), 20u);
   return data;
 }

@@ -203,8 +203,8 @@ Int32 readEulumdatText(const String& fileText, IesData& data, RawGrid& grid,
   // Counts written with blanks or a zero fraction ("24.0") are read as the whole numbers they are.
   const Int32 planeCount = toInt32(header[kPlaneCountLine]);
   const Int32 gammaCount = toInt32(header[kGammaCountLine]);
-  data.verticalCount = gammaCount;
-  data.horizontalCount = planeCount;
+  grid.columns = gammaCount;
+  grid.rows = planeCount;
 
   Int32 planes = 0;
   if (!lookUpSymmetry(toInt32(header[kSymmetryLine]), planeCount, data.horizontalSymmetry,
@@ -217,7 +217,7 @@ Int32 readEulumdatText(const String& fileText, IesData& data, RawGrid& grid,
   if (planeCount < 0 || gammaCount < 0 || valueCount > std::numeric_limits<Int32>::max()) {
     return report.fail("EULUMDAT: invalid counts");
   }
-  data.horizontalCount = planes;
+  grid.rows = planes;
   if (lineCount <= valueCount + kHeaderLines) {
     return report.fail("EULUMDAT: insufficient data");
   }

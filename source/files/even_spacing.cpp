@@ -210,10 +210,10 @@ bool risesStrictly(const std::vector<Real>& angles) {
   return std::adjacent_find(angles.begin(), angles.end(), notBelow) == angles.end();
 }
 
-void spaceAnglesEvenly(IesData& data, RawGrid& grid, bool closesCircle) {
+void spaceAnglesEvenly(RawGrid& grid, bool closesCircle) {
   std::vector<Real>& values = grid.values;
-  const Int64 columns = data.verticalCount;
-  const Int64 rows = data.horizontalCount;
+  const Int64 columns = grid.columns;
+  const Int64 rows = grid.rows;
   if (columns < 1 || rows < 1 || static_cast<Int64>(values.size()) != columns * rows) {
     return;
   }
@@ -227,10 +227,10 @@ void spaceAnglesEvenly(IesData& data, RawGrid& grid, bool closesCircle) {
       line.resample(&values[static_cast<std::size_t>(row * columns)], 1,
                     static_cast<std::size_t>(columns), out + row * nodes, 1);
     });
-    data.verticalCount = static_cast<Int32>(nodes);
+    grid.columns = static_cast<Int32>(nodes);
   }
 
-  const Int64 width = data.verticalCount;
+  const Int64 width = grid.columns;
   std::vector<double> horizontal(grid.horizontalAngles.begin(), grid.horizontalAngles.end());
   const bool closing =
       closesCircle && !horizontal.empty() && horizontal.back() < horizontal.front() + 360;
@@ -246,7 +246,7 @@ void spaceAnglesEvenly(IesData& data, RawGrid& grid, bool closesCircle) {
     line.resample(&values[static_cast<std::size_t>(column)], static_cast<std::size_t>(width),
                   static_cast<std::size_t>(rows), out + column, static_cast<std::size_t>(width));
   });
-  data.horizontalCount = static_cast<Int32>(nodes);
+  grid.rows = static_cast<Int32>(nodes);
   if (closing) {
     grid.closingAngle = 360;
   }

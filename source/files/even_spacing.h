@@ -10,12 +10,12 @@
 bool risesStrictly(const std::vector<Real>& angles);
 
 // Where the file's vertical or horizontal angles of grid are not evenly spaced, resamples the
-// grid onto evenly spaced angles over the same range and sets data's counts to the new size. The
-// new grid holds no more values than the old one or about two million, whichever is more. A grid
-// whose angles are evenly spaced, or not known, is left exactly as it is.
+// grid onto evenly spaced angles over the same range and sets its rows or columns to the new size.
+// The new grid holds no more values than the old one or about two million, whichever is more. A
+// grid whose angles are evenly spaced, or not known, is left exactly as it is.
 //
 // closesCircle says that a copy of the first row will stand for the first angle plus 360 degrees
 // (a full circle ending below 360). The spacing of the horizontal angles is then judged with that
 // row; when they are resampled, the new rows end with it and the closing angle becomes 360, so
 // that the rows stay evenly spaced around the whole circle.
-void spaceAnglesEvenly(IesData& data, RawGrid& grid, bool closesCircle);
+void spaceAnglesEvenly(RawGrid& grid, bool closesCircle);

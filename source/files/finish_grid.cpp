@@ -36,7 +36,7 @@ Int32 finishGrid(IesData& data, RawGrid& grid, const ReadReport& report) {
                            ? "EULUMDAT: no value greater than 0.0 found"
                            : "IES: no value greater than 0.0 found");
   }
-  spaceAnglesEvenly(data, grid, data.horizontalSymmetry == kFullCircle && grid.closingAngle < 360);
+  spaceAnglesEvenly(grid, data.horizontalSymmetry == kFullCircle && grid.closingAngle < 360);
   std::vector<Real>& values = grid.values;
 
   // The largest node becomes exactly 1; the resampling stays between the values it passes, so it
@@ -53,14 +53,14 @@ Int32 finishGrid(IesData& data, RawGrid& grid, const ReadReport& report) {
   }
 
   if (data.horizontalSymmetry == kSingleRow) {
-    data.horizontalCount = 2;
+    grid.rows = 2;
     data.horizontalSymmetry = kFullCircle;
     appendCopyOfStart(values, values.size());
   } else if (data.horizontalSymmetry == kFullCircle && grid.closingAngle < 360) {
-    data.horizontalCount += 1;
-    // The readers hand over rows of verticalCount values; the bound only keeps the copy inside.
-    appendCopyOfStart(
-        values, std::min(values.size(), static_cast<std::size_t>(std::max(data.verticalCount, 0))));
+    grid.rows += 1;
+    // The readers hand over rows of columns values; the bound only keeps the copy inside.
+    appendCopyOfStart(values,
+                      std::min(values.size(), static_cast<std::size_t>(std::max(grid.columns, 0))));
   }
   data.candela = std::move(values);
   return 1;

@@ -7,6 +7,6 @@
 // file has none. Otherwise resamples a grid whose angles are not evenly spaced
 // (spaceAnglesEvenly), normalises it to a largest value of exactly 1, turns a single row into two
 // identical rows of a full circle, closes a full circle that ends below 360 degrees with a copy of
-// its first row (unless the resampling did), and stores the grid in data as the very last step;
-// 1.
+// its first row (unless the resampling did), and moves the values into data as the very last
+// step, leaving their rows and columns in grid; 1.
 Int32 finishGrid(IesData& data, RawGrid& grid, const ReadReport& report);

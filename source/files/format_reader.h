@@ -20,8 +20,10 @@ struct ReadReport {
 
 // A grid as read from a file, before the finishing steps.
 struct RawGrid {
-  // horizontalCount rows of verticalCount values, in file units. The readers reserve room for one
-  // row more, which the finishing steps may append.
+  Int32 rows = 0;     // one per horizontal angle
+  Int32 columns = 0;  // one per vertical angle: the length of a row
+  // rows rows of columns values, in file units. The readers reserve room for one row more, which
+  // the finishing steps may append.
   std::vector<Real> values;
   Real closingAngle = 0;  // the angle that stands for the last row
   // The file's angle of each column and of each row, in grid order. The finishing steps space
@@ -31,7 +33,7 @@ struct RawGrid {
   std::vector<Real> horizontalAngles;
 };
 
-// The format readers: they append the information rows to data, set its counts and coverage
-// kinds, and fill grid; 1 on success, 0 after reporting an error.
+// The format readers: they append the information rows to data, set its coverage kinds, and fill
+// grid with its shape; 1 on success, 0 after reporting an error.
 Int32 readIesText(const String& text, IesData& data, RawGrid& grid, const ReadReport& report);
 Int32 readEulumdatText(const String& text, IesData& data, RawGrid& grid, const ReadReport& report);

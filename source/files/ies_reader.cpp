@@ -265,8 +265,8 @@ Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const Re
 
   const Int32 verticalCount = toInt32(lamp[3]);
   const Int32 horizontalCount = toInt32(lamp[4]);
-  data.verticalCount = verticalCount;
-  data.horizontalCount = horizontalCount;
+  grid.columns = verticalCount;
+  grid.rows = horizontalCount;
   if (verticalCount < 1 || horizontalCount < 1) {
     return report.fail("IES: invalid vertical or horizontal angle count");
   }

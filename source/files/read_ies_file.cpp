@@ -36,14 +36,17 @@ using FormatReader = Int32 (*)(const String&, IesData&, RawGrid&, const ReadRepo
 
 Int32 readText(FormatReader reader, IesData& data, const ReadReport& report) {
   RawGrid grid;
+  Int32 read = 0;
   {  // the text is released before the finishing steps, which may need room for a second grid
     String text;
     getFileContent(report.fileName, text);
-    if (!reader(text, data, grid, report)) {
-      return 0;
-    }
+    read = reader(text, data, grid, report);
   }
-  return finishGrid(data, grid, report);
+  read = read && finishGrid(data, grid, report);
+  // A failed read leaves the counts it reached too.
+  data.verticalCount = grid.columns;
+  data.horizontalCount = grid.rows;
+  return read;
 }
 
 // The formats, by the suffix of their files.
