@@ -169,25 +169,24 @@ class AngleLists {
   std::vector<Real> gammaAngles_;
 };
 
-}  // namespace
+// The header lines, as many as the text has; the lamp-set count line is the last one kept.
+using Header = std::array<std::string_view, kLampSetCountLine + 1>;
 
-Int32 readEulumdatText(const String& fileText, IesData& data, RawGrid& grid,
-                       const ReadReport& report) {
-  // The lines are walked twice, never copied: once for the header and the number of lines, then
-  // for what lies at the positions that this number decides.
-  const std::string_view text = fileText.View();
-  std::array<std::string_view, kLampSetCountLine + 1> header;
+// Fills header and gives the number of lines. The lines are walked twice, never copied: here for
+// the header and their number, then in readIntensityBlock for what lies at the positions that
+// this number decides.
+Int64 readHeader(std::string_view text, Header& header) {
   Int64 lineCount = 0;
-  EulumdatLines count(text, kLineEnd);
-  for (std::string_view line; count.next(line); ++lineCount) {
+  EulumdatLines walk(text, kLineEnd);
+  for (std::string_view line; walk.next(line); ++lineCount) {
     if (lineCount < std::ssize(header)) {
       header[static_cast<std::size_t>(lineCount)] = line;
     }
   }
-  if (lineCount < kHeaderLines) {
-    return report.fail("EULUMDAT: metadata too short");
-  }
+  return lineCount;
+}
 
+void appendHeaderRows(const Header& header, IesData& data, const ReadReport& report) {
   appendRow(data, "Name", header[kNameLine]);
   appendRow(data, "Number", header[kNumberLine]);
   appendRow(data, "Company", header[kCompanyLine]);
@@ -195,17 +194,19 @@ Int32 readEulumdatText(const String& fileText, IesData& data, RawGrid& grid,
   appendRow(data, "Symmetry", textOf(kSymmetryTexts, header[kSymmetryLine], "To plane"));
   appendRow(data, "Id", header[kReportNumberLine]);
   appendRow(data, "Date / User", header[kDateLine]);
-
   if (header[kTypeLine] == "2") {  // a warning only: the file is read as a point source
     report.note("linear luminaire found - only point light sources are supported");
   }
+}
 
-  // Counts written with blanks or a zero fraction ("24.0") are read as the whole numbers they are.
+// The symmetry kind and the grid's shape: one column per gamma angle, one row per listed plane.
+// Counts written with blanks or a zero fraction ("24.0") are read as the whole numbers they are.
+Int32 readShape(const Header& header, Int64 lineCount, IesData& data, RawGrid& grid,
+                const ReadReport& report) {
   const Int32 planeCount = toInt32(header[kPlaneCountLine]);
   const Int32 gammaCount = toInt32(header[kGammaCountLine]);
   grid.columns = gammaCount;
   grid.rows = planeCount;
-
   Int32 planes = 0;
   if (!lookUpSymmetry(toInt32(header[kSymmetryLine]), planeCount, data.horizontalSymmetry,
                       planes)) {
@@ -221,19 +222,28 @@ Int32 readEulumdatText(const String& fileText, IesData& data, RawGrid& grid,
   if (lineCount <= valueCount + kHeaderLines) {
     return report.fail("EULUMDAT: insufficient data");
   }
+  return 1;
+}
 
+// The intensities at the end of the text, the closing angle, the angle lists and the vertical
+// range. Intensities are read as the decimal numbers they are written as. A file symmetric to
+// the C90-C270 plane lists its planes from C270 through C0 to C90, while the grid runs from 90
+// to 270 degrees: its rows are reversed, which mirrors them through that plane.
+void readIntensityBlock(std::string_view text, const Header& header, Int64 lineCount, IesData& data,
+                        RawGrid& grid) {
+  const Int32 planeCount = toInt32(header[kPlaneCountLine]);
+  const Int64 planes = grid.rows;
+  const Int64 gammaCount = grid.columns;
+  const Int64 valueCount = gammaCount * planes;
   const Int64 closingAngleLine = planeCount + kAngleListStart;
   const bool closingAngleRead = closingAngleLine + 1 < lineCount;
   grid.closingAngle = 0;
   const Int64 blockStart = lineCount - valueCount;
   const std::string_view lampSetLine =
       lineCount > kLampSetCountLine ? header[kLampSetCountLine] : std::string_view();
-  AngleLists angleLists(lampSetLine, planeCount, gammaCount, blockStart);
+  AngleLists angleLists(lampSetLine, planeCount, grid.columns, blockStart);
   std::string_view lastGammaLine;
 
-  // Intensities are read as the decimal numbers they are written as. A file symmetric to the
-  // C90-C270 plane lists its planes from C270 through C0 to C90, while the grid runs from 90 to
-  // 270 degrees: its rows are reversed, which mirrors them through that plane.
   const bool reverseRows = data.horizontalSymmetry == kHalfCircle90To270;
   std::vector<Real>& values = grid.values;
   values.clear();
@@ -265,6 +275,23 @@ Int32 readEulumdatText(const String& fileText, IesData& data, RawGrid& grid,
   if (toInt32(lastGammaLine) == 90) {
     data.verticalRange = kLowerHalf;
   }
-  angleLists.handOver(data.horizontalSymmetry, planes, lastGammaLine, grid);
+  angleLists.handOver(data.horizontalSymmetry, grid.rows, lastGammaLine, grid);
+}
+
+}  // namespace
+
+Int32 readEulumdatText(const String& fileText, IesData& data, RawGrid& grid,
+                       const ReadReport& report) {
+  const std::string_view text = fileText.View();
+  Header header;
+  const Int64 lineCount = readHeader(text, header);
+  if (lineCount < kHeaderLines) {
+    return report.fail("EULUMDAT: metadata too short");
+  }
+  appendHeaderRows(header, data, report);
+  if (!readShape(header, lineCount, data, grid, report)) {
+    return 0;
+  }
+  readIntensityBlock(text, header, lineCount, data, grid);
   return 1;
 }

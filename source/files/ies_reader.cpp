@@ -123,6 +123,9 @@ class NumberPieces {
   // Where the next piece is looked for.
   std::size_t position() const { return at_; }
 
+  // The characters from there to the end of the text.
+  std::size_t charactersLeft() const { return text_.size() - at_; }
+
   // Passes over count pieces; false when the text ends first.
   bool skip(Int64 count) {
     std::string_view piece;
@@ -225,29 +228,34 @@ void appendRow(IesData& data, const char* label, std::string_view value) {
   data.infoValues.emplace_back(value);
 }
 
-}  // namespace
+constexpr const char* kSizeError = "IES: invalid angledata size or candela value size";
 
-Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const ReadReport& report) {
-  const std::string_view text = fileText.View();
-  appendKeywordRows(text, data);
-
+// Where the numbers start: after the TILT line, and after its block when the line includes one;
+// kNotFound after reporting an error.
+std::size_t findNumbers(std::string_view text, const ReadReport& report) {
   const std::size_t tilt = findTiltLine(text);
   if (tilt == kNotFound) {
-    return report.fail("IES: TILT not found");
+    report.fail("IES: TILT not found");
+    return kNotFound;
   }
   // Lines end in CR LF; a file whose TILT line ends otherwise is not read further.
   const std::size_t tiltEnd = text.find(kLineEnd, tilt);
   if (tiltEnd == kNotFound) {
-    return report.fail("IES: ies metadata too short");
+    report.fail("IES: ies metadata too short");
+    return kNotFound;
   }
   NumberPieces pieces(text, tiltEnd);
   const std::size_t tiltValue = tilt + kTilt.size();
   if (includesTiltData(text.substr(tiltValue, tiltEnd - tiltValue))) {
     skipTiltBlock(pieces);
   }
+  return pieces.position();
+}
 
-  // The ten lamp values: number of lamps, lumens per lamp, candela multiplier, the vertical and
-  // the horizontal angle count, photometric type, units type, width, length, height.
+// The ten lamp values: number of lamps, lumens per lamp, candela multiplier, the vertical and
+// the horizontal angle count, photometric type, units type, width, length, height. Their rows go
+// to data, the angle counts to grid.
+Int32 readLampValues(NumberPieces& pieces, IesData& data, RawGrid& grid, const ReadReport& report) {
   std::array<std::string_view, 10> lamp;
   std::size_t lampCount = 0;
   while (lampCount < lamp.size() && pieces.next(lamp[lampCount])) {
@@ -263,49 +271,54 @@ Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const Re
   appendRow(data, "Unit", lamp[6] == "1" ? "Feet" : "Metres");  // only the text "1" is feet
   noteMeasurementType(lamp[5], report);
 
-  const Int32 verticalCount = toInt32(lamp[3]);
-  const Int32 horizontalCount = toInt32(lamp[4]);
-  grid.columns = verticalCount;
-  grid.rows = horizontalCount;
-  if (verticalCount < 1 || horizontalCount < 1) {
+  grid.columns = toInt32(lamp[3]);
+  grid.rows = toInt32(lamp[4]);
+  if (grid.columns < 1 || grid.rows < 1) {
     return report.fail("IES: invalid vertical or horizontal angle count");
   }
+  return 1;
+}
 
-  // The ballast line (three numbers), the vertical angles, the horizontal angles, then the
-  // candela values row by row, however the lines break them; numbers after the last value are
-  // ignored. The lists grow only with numbers the file holds, whatever the counts claim.
-  const Int64 angleCount = Int64{3} + verticalCount + horizontalCount;
+// The ballast line (three numbers), the vertical angles and the horizontal angles, however the
+// lines break them. The lists grow only with numbers the file holds, whatever the counts claim.
+Int32 readAngles(NumberPieces& pieces, RawGrid& grid, const ReadReport& report) {
   const Int64 firstVerticalAt = 3;
-  const Int64 firstHorizontalAt = firstVerticalAt + verticalCount;
-  std::vector<Real>& verticalAngles = grid.verticalAngles;
-  std::vector<Real>& horizontalAngles = grid.horizontalAngles;
-  verticalAngles.clear();
-  horizontalAngles.clear();
+  const Int64 firstHorizontalAt = firstVerticalAt + grid.columns;
+  const Int64 angleCount = firstHorizontalAt + grid.rows;
+  grid.verticalAngles.clear();
+  grid.horizontalAngles.clear();
   std::string_view piece;
   Int64 angle = 0;
   for (; angle < angleCount && pieces.next(piece); ++angle) {
     if (angle >= firstVerticalAt) {
-      (angle < firstHorizontalAt ? verticalAngles : horizontalAngles).push_back(toReal(piece));
+      (angle < firstHorizontalAt ? grid.verticalAngles : grid.horizontalAngles)
+          .push_back(toReal(piece));
     }
   }
-  const char* const kSizeError = "IES: invalid angledata size or candela value size";
-  if (angle < angleCount) {
-    return report.fail(kSizeError);
-  }
-  const Int64 valueCount = Int64{verticalCount} * horizontalCount;
+  return angle < angleCount ? report.fail(kSizeError) : 1;
+}
+
+// The candela values row by row, however the lines break them; numbers after the last value are
+// ignored.
+Int32 readCandelaValues(NumberPieces& pieces, RawGrid& grid, const ReadReport& report) {
+  const Int64 valueCount = Int64{grid.columns} * grid.rows;
   std::vector<Real>& values = grid.values;
   values.clear();
   // Room for the values and a row more, but never for more numbers than the rest of the text can
   // hold (each takes a character and a separator), whatever the counts claim.
-  const Int64 mostNumbersLeft = static_cast<Int64>(text.size() - pieces.position()) / 2 + 1;
-  values.reserve(static_cast<std::size_t>(std::min(valueCount, mostNumbersLeft) + verticalCount));
+  const Int64 mostNumbersLeft = static_cast<Int64>(pieces.charactersLeft()) / 2 + 1;
+  values.reserve(static_cast<std::size_t>(std::min(valueCount, mostNumbersLeft) + grid.columns));
+  std::string_view piece;
   while (std::ssize(values) < valueCount && pieces.next(piece)) {
     values.push_back(toReal(piece));
   }
-  if (std::ssize(values) < valueCount) {
-    return report.fail(kSizeError);
-  }
+  return std::ssize(values) < valueCount ? report.fail(kSizeError) : 1;
+}
 
+// The coverage kinds that the first and last angles give, and the closing angle.
+Int32 chooseKinds(IesData& data, RawGrid& grid, const ReadReport& report) {
+  const std::vector<Real>& verticalAngles = grid.verticalAngles;
+  const std::vector<Real>& horizontalAngles = grid.horizontalAngles;
   const std::optional<VerticalRange> verticalRange =
       kindOf(kVerticalRanges, verticalAngles.front(), verticalAngles.back());
   if (!verticalRange) {
@@ -313,7 +326,7 @@ Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const Re
   }
   data.verticalRange = *verticalRange;
   const std::optional<HorizontalSymmetry> horizontalSymmetry =
-      horizontalSymmetryOf(horizontalAngles.front(), horizontalAngles.back(), horizontalCount);
+      horizontalSymmetryOf(horizontalAngles.front(), horizontalAngles.back(), grid.rows);
   if (!horizontalSymmetry) {
     return report.fail("IES: invalid horizontal angle range");
   }
@@ -323,7 +336,23 @@ Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const Re
   if (!risesStrictly(verticalAngles) || !risesStrictly(horizontalAngles)) {
     return report.fail("IES: vertical or horizontal angles not strictly rising");
   }
-
   grid.closingAngle = horizontalAngles.back();
   return 1;
+}
+
+}  // namespace
+
+Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const ReadReport& report) {
+  const std::string_view text = fileText.View();
+  appendKeywordRows(text, data);
+  const std::size_t numbersStart = findNumbers(text, report);
+  if (numbersStart == kNotFound) {
+    return 0;
+  }
+  NumberPieces pieces(text, numbersStart);
+  if (!readLampValues(pieces, data, grid, report) || !readAngles(pieces, grid, report) ||
+      !readCandelaValues(pieces, grid, report)) {
+    return 0;
+  }
+  return chooseKinds(data, grid, report);
 }
