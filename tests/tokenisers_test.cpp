@@ -19,11 +19,11 @@ std::vector<std::string> texts(const std::vector<String>& pieces) {
 }
 
 // The reference: delete and insert at the found position, searching on from the insertion.
-String stepwiseReplace(String text, const String& search, const String& replacement) {
-  Int32 pos = 0;
-  while (text.FindFirst(search, &pos, pos)) {
-    text.Delete(pos, search.GetLength());
-    text.Insert(pos, replacement);
+std::string stepwiseReplace(std::string text, const std::string& search,
+                            const std::string& replacement) {
+  for (std::size_t pos = text.find(search); pos != std::string::npos;
+       pos = text.find(search, pos)) {
+    text.replace(pos, search.size(), replacement);
   }
   return text;
 }
@@ -50,7 +50,7 @@ TEST(StrReplaceTest, MatchesReplacingStepByStep) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(strReplace(c.text, c.search, c.replacement).Std(), c.expected) << c.text;
-    EXPECT_EQ(stepwiseReplace(c.text, c.search, c.replacement).Std(), c.expected) << c.text;
+    EXPECT_EQ(stepwiseReplace(c.text, c.search, c.replacement), c.expected) << c.text;
   }
 }
 

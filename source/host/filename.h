@@ -12,7 +12,6 @@ class Filename {
   Filename(const char* path) : path_(path) {}
 
   const String& GetString() const { return path_; }
-  void SetString(const String& path) { path_ = path; }
   bool IsEmpty() const { return path_.IsEmpty(); }
 
   // Nonzero when the name ends in "." and suffix, in any letter case: files named .IES or .LDT

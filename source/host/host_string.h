@@ -17,15 +17,6 @@ class String {
   Int32 GetLength() const { return static_cast<Int32>(text_.size()); }
   bool IsEmpty() const { return text_.empty(); }
 
-  // The first occurrence of search that begins at or after start. Leaves *pos unchanged when
-  // there is none.
-  bool FindFirst(const String& search, Int32* pos, Int32 start = 0) const;
-  // count characters from start; a count reaching past the end stops at the end, and a negative
-  // count or a start outside the text gives the empty text.
-  String SubStr(Int32 start, Int32 count) const;
-  void Delete(Int32 pos, Int32 count);
-  void Insert(Int32 pos, const String& text);
-
   // 0 exactly when both texts are equal.
   Int32 Compare(const String& other) const { return text_.compare(other.text_) == 0 ? 0 : 1; }
   friend bool operator==(const String&, const String&) = default;
