@@ -70,18 +70,13 @@ String strReplace(String text, String search, String replacement) {
   }
 }
 
-String trimTest(String text) {
-  std::string kept;
-  kept.reserve(text.View().size());
-  for (const char c : text.View()) {
-    if (c != ' ' && c != '\r' && c != '\n') {
-      kept += c;
-    }
-  }
-  return String(std::move(kept));
-}
-
 namespace {
+
+// What trimTest removes, and all that a blank EULUMDAT line holds. A plain comparison:
+// find_first_not_of makes a library call for every character.
+constexpr bool isBlank(char c) {
+  return c == ' ' || c == '\r' || c == '\n';
+}
 
 // Cuts text at separator, at most limit times when limit > 0; every piece kept, empty ones too.
 void cut(std::string_view text, std::vector<String>& pieces, std::string_view separator,
@@ -120,6 +115,17 @@ void cut(std::string_view text, std::vector<String>& pieces, std::string_view se
 
 }  // namespace
 
+String trimTest(String text) {
+  std::string kept;
+  kept.reserve(text.View().size());
+  for (const char c : text.View()) {
+    if (!isBlank(c)) {
+      kept += c;
+    }
+  }
+  return String(std::move(kept));
+}
+
 void SplitString(const String& text, std::vector<String>& pieces, const String& separator,
                  Int32 limit) {
   cut(text.View(), pieces, separator.View(), limit);
@@ -127,11 +133,6 @@ void SplitString(const String& text, std::vector<String>& pieces, const String& 
 }
 
 bool EulumdatLines::next(std::string_view& line) {
-  // A plain loop: find_first_not_of makes a library call for every character.
-  const auto isBlank = [](std::string_view piece) {
-    return std::all_of(piece.begin(), piece.end(),
-                       [](char c) { return c == ' ' || c == '\r' || c == '\n'; });
-  };
   while (!finished_) {
     const std::size_t found =
         separator_.empty() ? std::string_view::npos : text_.find(separator_, start_);
@@ -142,7 +143,7 @@ bool EulumdatLines::next(std::string_view& line) {
       line = text_.substr(start_, found - start_);
       start_ = found + separator_.size();
     }
-    if (position_ < kFixedLines || !isBlank(line)) {
+    if (position_ < kFixedLines || !std::all_of(line.begin(), line.end(), isBlank)) {
       ++position_;
       return true;
     }
