@@ -151,9 +151,9 @@ TEST(IesReaderTest, KeywordRows) {
       {"only the first 49", fiftyKeywords, fortyNine, std::vector<std::string>(49, "")},
       // Each of these rows would otherwise copy the rest of the file.
       {"a label or value of more than 4096 characters",
-       crlfLines({"[" + std::string(5000, 'L') + "] " + std::string(5000, 'v')}),
+       crlfLines({std::string("[") + std::string(5000, 'L') + "] " + std::string(5000, 'v')}),
        {std::string(4096, 'L')},
-       {" " + std::string(4095, 'v')}},
+       {std::string(" ") + std::string(4095, 'v')}},
   };
   for (const Case& c : cases) {
     const Loaded loaded = load(c.header + crlfLines({"TILT=NONE", "1 1000 1 2 1 1 2 0 0 0",
