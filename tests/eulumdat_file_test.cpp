@@ -5,39 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "diagnostics/debug_helper.h"
-#include "files/read_ies_file.h"
-#include "support/eulumdat_text.h"
-#include "support/fixture_files.h"
-#include "support/test_host.h"
+#include "support/load_luminaire.h"
+#include "support/luminaire_text.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
 constexpr const char* kLinearWarning =
     "linear luminaire found - only point light sources are supported";
-
-struct Load {
-  Int32 result = 0;
-  IesData data;
-  std::string status;
-  std::vector<std::string> console;
-};
-
-// Reads the file as a node in batch mode does, the console switch on.
-Load load(const Filename& fileName) {
-  TestHost host;
-  BaseContainer container;
-  Load out;
-  out.result = readIesFile(out.data, fileName, &container, 1);
-  out.status = container.GetString(ORVANE_STATUS).Std();
-  out.console = host.console;
-  return out;
-}
-
-Load loadText(const std::string& text) {
-  const FixtureFolder folder;
-  return load(folder.write("lamp.ldt", text));
-}
 
 std::vector<Real> row(const IesData& data, Int32 index) {
   const auto first = data.candela.begin() + index * data.verticalCount;
@@ -82,11 +57,11 @@ TEST(EulumdatFileTest, EachEndLeavesItsTextRowsAndFields) {
       {"empty file", "", 0, "EULUMDAT: metadata too short", 0, kFullCircle, 0, 0, kFullRange},
       {"Isym 5", file("5", "4", "3", 4).text(), 0, "EULUMDAT: invalid symmetry", 7, kFullCircle, 4,
        3, kFullRange},
-      {"Isym 1, T + 12 lines", crlfText(isym1Short), 0, "EULUMDAT: insufficient data", 7,
+      {"Isym 1, T + 12 lines", crlfLines(isym1Short), 0, "EULUMDAT: insufficient data", 7,
        kSingleRow, 1, 40, kFullRange},
       {"Isym 3, one plane of 13", file("3", "24", "19", 1).text(), 0, "EULUMDAT: insufficient data",
        7, kHalfCircle90To270, 13, 19, kFullRange},
-      {"all intensities 0", crlfText(zeroLines), 0, "EULUMDAT: no value greater than 0.0 found", 7,
+      {"all intensities 0", crlfLines(zeroLines), 0, "EULUMDAT: no value greater than 0.0 found", 7,
        kSingleRow, 1, 3, kLowerHalf},
       {"Ng 0", file("0", "4", "0", 4).text(), 0, "EULUMDAT: no value greater than 0.0 found", 7,
        kFullCircle, 4, 0, kFullRange},
@@ -99,12 +74,12 @@ TEST(EulumdatFileTest, EachEndLeavesItsTextRowsAndFields) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const FixtureFolder folder;
-    const Filename name = folder.write("lamp.ldt", c.text);
-    const Load l = load(name);
+    const TemporaryDirectory folder;
+    const std::filesystem::path file = folder.write("lamp.ldt", c.text);
+    const Loaded l = loadFile(file);
     EXPECT_EQ(l.result, c.result);
     EXPECT_EQ(l.status, c.status);
-    const std::vector<std::string> console = {name.GetString().Std() + " - " + c.status};
+    const std::vector<std::string> console = {file.string() + " - " + c.status};
     EXPECT_EQ(l.console, c.result == 1 ? std::vector<std::string>{} : console);
     EXPECT_EQ(l.data.fileFormat, kEulumdatFormat);
     EXPECT_EQ(l.data.infoLabels.size(), c.rows);
@@ -127,7 +102,7 @@ TEST(EulumdatFileTest, FullCircleGetsItsFirstPlaneAppendedAt360) {
   for (const char* lastGamma : {"180", "90"}) {
     EulumdatFile full = file("0", "24", "19", 24);
     full.lastGamma = lastGamma;
-    const Load l = loadText(full.text());
+    const Loaded l = loadText("lamp.ldt", full.text());
     SCOPED_TRACE(lastGamma);
     ASSERT_EQ(l.result, 1);
     EXPECT_EQ(l.data.horizontalSymmetry, kFullCircle);
@@ -147,7 +122,7 @@ TEST(EulumdatFileTest, FullCircleGetsItsFirstPlaneAppendedAt360) {
 }
 
 TEST(EulumdatFileTest, RotationallySymmetricFileGivesTwoIdenticalRows) {
-  const Load l = loadText(file("1", "24", "19", 1).text());
+  const Loaded l = loadText("lamp.ldt", file("1", "24", "19", 1).text());
   ASSERT_EQ(l.result, 1);
   EXPECT_EQ(l.data.horizontalSymmetry, kFullCircle);
   EXPECT_EQ(l.data.horizontalCount, 2);
@@ -159,7 +134,7 @@ TEST(EulumdatFileTest, RotationallySymmetricFileGivesTwoIdenticalRows) {
 TEST(EulumdatFileTest, LinearLuminaireLoadsAndKeepsItsWarning) {
   EulumdatFile linear = file("1", "24", "19", 1);
   linear.type = "2";
-  const Load l = loadText(linear.text());
+  const Loaded l = loadText("lamp.ldt", linear.text());
   EXPECT_EQ(l.result, 1);
   EXPECT_EQ(l.data.candela.size(), 38u);
   EXPECT_EQ(l.data.infoValues[3].Std(), "Linear luminaire");
@@ -182,7 +157,7 @@ struct LuminaireFile {
 };
 
 void expectLoads(const std::filesystem::path& folder, const LuminaireFile& f) {
-  const Load l = load(Filename((folder / f.path).string().c_str()));
+  const Loaded l = loadFile(folder / f.path);
   SCOPED_TRACE(f.path);
   ASSERT_EQ(l.result, 1) << l.status;
   EXPECT_TRUE(l.status.empty() || l.status == kLinearWarning) << l.status;

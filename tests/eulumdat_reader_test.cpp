@@ -3,7 +3,7 @@
 
 #include "diagnostics/debug_helper.h"
 #include "files/format_reader.h"
-#include "support/eulumdat_text.h"
+#include "support/luminaire_text.h"
 #include "support/test_host.h"
 
 namespace {
@@ -96,7 +96,7 @@ TEST(EulumdatReaderTest, InformationRowsComeFromTheirLines) {
   std::vector<std::string> lines = file.lines();
   lines[8] = "";  // a blank name keeps its place
   lines[9] = " TL-1 ";
-  const Read r = read(crlfText(lines));
+  const Read r = read(crlfLines(lines));
   const std::vector<String> labels = {"Name",     "Number", "Company",    "Type",
                                       "Symmetry", "Id",     "Date / User"};
   const std::vector<String> values = {
@@ -125,7 +125,7 @@ TEST(EulumdatReaderTest, TypeAndSymmetryRowsCompareWholeLines) {
     std::vector<std::string> lines = EulumdatFile().lines();
     lines[1] = c.line;
     lines[2] = c.line;
-    const Read r = read(crlfText(lines));
+    const Read r = read(crlfLines(lines));
     SCOPED_TRACE(std::string("line '") + c.line + "'");
     ASSERT_EQ(r.data.infoValues.size(), 7u);
     EXPECT_EQ(r.data.infoValues[3].Std(), c.type);
@@ -151,12 +151,12 @@ TEST(EulumdatReaderTest, FailuresLeaveTheirTextAndTheFieldsTheyReached) {
   negativeNg[5] = "-3";
   std::string lfOnly = EulumdatFile().text();
   std::erase(lfOnly, '\r');
-  const std::string elevenLines = crlfText(std::vector<std::string>(10, "1")) + "1";
+  const std::string elevenLines = crlfLines(std::vector<std::string>(10, "1")) + "1";
   const Case cases[] = {
       {"11 lines", elevenLines, "EULUMDAT: metadata too short", 0, kFullCircle, 0, 0},
       {"LF line ends", lfOnly, "EULUMDAT: metadata too short", 0, kFullCircle, 0, 0},
       {"Isym -1", negativeIsym.text(), "EULUMDAT: invalid symmetry", 7, kFullCircle, 4, 3},
-      {"Ng -3", crlfText(negativeNg), "EULUMDAT: invalid counts", 7, kFullCircle, 4, -3},
+      {"Ng -3", crlfLines(negativeNg), "EULUMDAT: invalid counts", 7, kFullCircle, 4, -3},
       // The line break after the last line makes a twelfth, empty line.
       {"11 lines and a line break", elevenLines + "\r\n", "EULUMDAT: insufficient data", 7,
        kSingleRow, 1, 1},
@@ -185,7 +185,7 @@ TEST(EulumdatReaderTest, NeedsMoreThanTPlus12Lines) {
   for (const Int32 gammaCount : {40, 39}) {
     std::vector<std::string> changed = lines;
     changed[5] = std::to_string(gammaCount);
-    const Read r = read(crlfText(changed));
+    const Read r = read(crlfLines(changed));
     SCOPED_TRACE(gammaCount);
     if (gammaCount == 40) {
       EXPECT_EQ(r.result, 0);
@@ -223,7 +223,7 @@ TEST(EulumdatReaderTest, CountsAcceptBlanksAndZeroFractions) {
   lines[3] = " 4.0 ";
   lines[5] = "3,0";
   lines[2] = "0.0\t";
-  const Read r = read(crlfText(lines));
+  const Read r = read(crlfLines(lines));
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.grid.rows, 4);
   EXPECT_EQ(r.grid.columns, 3);
@@ -235,7 +235,7 @@ TEST(EulumdatReaderTest, IntensitiesKeepTheirDecimals) {
   std::vector<std::string> lines = EulumdatFile().lines();
   const std::vector<std::string> written = {"123.4", " 0.25 ", "1e3", "7,75", "-2.5", "abc"};
   std::copy(written.begin(), written.end(), lines.end() - static_cast<long>(written.size()));
-  const Read r = read(crlfText(lines));
+  const Read r = read(crlfLines(lines));
   ASSERT_EQ(r.result, 1);
   const std::vector<Real> last(r.grid.values.end() - 6, r.grid.values.end());
   EXPECT_EQ(last, (std::vector<Real>{static_cast<Real>(123.4), 0.25, 1000, 7.75, -2.5, 0}));
@@ -252,7 +252,7 @@ TEST(EulumdatReaderTest, BlankLinesInAndAfterTheBlockChangeNothing) {
   lines.insert(lines.begin() + static_cast<long>(blockStart) + 5, {"", "   ", " \r"});
   lines.insert(lines.begin() + static_cast<long>(blockStart), "  ");
   lines.insert(lines.end(), {"", " ", ""});
-  const Read blanks = read(crlfText(lines));
+  const Read blanks = read(crlfLines(lines));
   EXPECT_EQ(blanks.result, 1);
   EXPECT_EQ(blanks.grid.values, plain.grid.values);
   EXPECT_EQ(blanks.data.verticalRange, kLowerHalf);
@@ -262,7 +262,7 @@ TEST(EulumdatReaderTest, BlankLinesInAndAfterTheBlockChangeNothing) {
 TEST(EulumdatReaderTest, TrailingTextBecomesTheLastIntensity) {
   std::vector<std::string> lines = EulumdatFile().lines();
   lines.push_back("7");
-  const Read r = read(crlfText(lines));
+  const Read r = read(crlfLines(lines));
   EXPECT_EQ(r.result, 1);
   ASSERT_EQ(r.grid.values.size(), 12u);
   EXPECT_EQ(r.grid.values.front(), static_cast<Real>(eulumdatIntensity(0, 1)));
@@ -292,7 +292,7 @@ TEST(EulumdatReaderTest, ClosingAngleIsTheLineAtMcPlus42) {
     for (const auto& [position, text] : c.changes) {
       lines[position] = text;
     }
-    const Read r = read(crlfText(lines));
+    const Read r = read(crlfLines(lines));
     SCOPED_TRACE(c.name);
     EXPECT_EQ(r.result, 1);
     EXPECT_EQ(r.grid.closingAngle, c.closingAngle);
@@ -338,7 +338,7 @@ TEST(EulumdatReaderTest, HostileCountsAreRejected) {
     lines[2] = c.isym;
     lines[3] = c.mc;
     lines[5] = c.ng;
-    const Read r = read(crlfText(lines));
+    const Read r = read(crlfLines(lines));
     SCOPED_TRACE(std::string("Isym ") + c.isym + " Mc " + c.mc + " Ng " + c.ng);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.status, c.status);
@@ -351,7 +351,7 @@ TEST(EulumdatReaderTest, HugePlaneCountWithOneListedPlaneReads) {
   std::vector<std::string> lines = EulumdatFile().lines();
   lines[2] = "1";
   lines[3] = "2147483647";  // A's line lies beyond the file
-  const Read r = read(crlfText(lines));
+  const Read r = read(crlfLines(lines));
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.grid.rows, 1);
   EXPECT_EQ(r.grid.closingAngle, 0);
@@ -411,7 +411,7 @@ TEST(EulumdatReaderTest, AngleListsAreUsedOnlyWhereTheyFit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Read r = read(crlfText(c.lines));
+    const Read r = read(crlfLines(c.lines));
     ASSERT_EQ(r.result, 1) << r.status;
     EXPECT_EQ(r.status, "");
     EXPECT_EQ(r.grid.values, gridOf(range(0, c.listedPlanes), 3));

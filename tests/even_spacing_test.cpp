@@ -10,30 +10,11 @@
 #include <functional>
 #include <limits>
 
-#include "diagnostics/debug_helper.h"
-#include "files/read_ies_file.h"
 #include "shading/shade.h"
-#include "support/eulumdat_text.h"
-#include "support/fixture_files.h"
-#include "support/test_host.h"
+#include "support/load_luminaire.h"
+#include "support/luminaire_text.h"
 
 namespace {
-
-struct Loaded {
-  Int32 result = 0;
-  IesData data;
-  std::string status;
-};
-
-Loaded load(const std::string& name, const std::string& text) {
-  TestHost host;
-  FixtureFolder folder;
-  BaseContainer container;
-  Loaded loaded;
-  loaded.result = readIesFile(loaded.data, folder.write(name, text), &container, 0);
-  loaded.status = container.GetString(ORVANE_STATUS).Std();
-  return loaded;
-}
 
 std::string number(double value) {
   char text[32];
@@ -90,7 +71,7 @@ std::string eulumdatFile(const char* isym, const std::vector<double>& planeAngle
   for (int set = 1; set < lampSets; ++set) {
     lines.insert(lines.begin() + 32, {"1", "LED", "3000", "3000K", "80", "25"});
   }
-  return crlfText(lines);
+  return crlfLines(lines);
 }
 
 // 0, 5, 10, 20, 30, ... 90.
@@ -151,8 +132,8 @@ std::vector<Real> row(const IesData& data, Int32 index) {
 TEST(EvenSpacingTest, ALinearProfileAtUnevenAnglesShadesAsThatFunction) {
   const std::vector<double> vertical = uneven5To90();
   const auto profile = [](double angle) { return 100 + 2 * angle; };
-  const Loaded loaded =
-      load("lamp.ies", iesFile(vertical, {0}, [&](int, int v) { return profile(vertical[v]); }));
+  const Loaded loaded = loadText(
+      "lamp.ies", iesFile(vertical, {0}, [&](int, int v) { return profile(vertical[v]); }));
   ASSERT_EQ(loaded.result, 1) << loaded.status;
   EXPECT_EQ(loaded.data.verticalCount, 19);  // 0 to 90 in steps of 5
   EXPECT_EQ(loaded.data.horizontalCount, 2);
@@ -196,7 +177,7 @@ TEST(EvenSpacingTest, IesValuesSitOnTheNodesOfTheirAngles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Loaded loaded = load("lamp.ies", iesFile(c.vertical, c.horizontal));
+    const Loaded loaded = loadText("lamp.ies", iesFile(c.vertical, c.horizontal));
     ASSERT_EQ(loaded.result, 1) << loaded.status;
     const IesData& data = loaded.data;
     EXPECT_EQ(data.verticalCount, c.verticalCount);
@@ -219,8 +200,9 @@ TEST(EvenSpacingTest, IesValuesSitOnTheNodesOfTheirAngles) {
 // Angles within a hundredth of a step of even steps count as even: such a file, as every evenly
 // spaced one, keeps the record it had before angles were read at all.
 TEST(EvenSpacingTest, AnEvenlySpacedFileKeepsItsRecordBitForBit) {
-  const Loaded loaded = load("lamp.ies", iesFile({0, 30.2, 59.8, 90}, {0, 120, 240},
-                                                 [](int h, int v) { return 1.5 + h + 0.1 * v; }));
+  const Loaded loaded = loadText(
+      "lamp.ies",
+      iesFile({0, 30.2, 59.8, 90}, {0, 120, 240}, [](int h, int v) { return 1.5 + h + 0.1 * v; }));
   ASSERT_EQ(loaded.result, 1) << loaded.status;
   EXPECT_EQ(loaded.data.verticalCount, 4);
   EXPECT_EQ(loaded.data.horizontalCount, 4);  // the first row closes the circle
@@ -290,7 +272,7 @@ TEST(EvenSpacingTest, EulumdatValuesSitOnTheNodesOfTheirAngles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Loaded loaded = load("lamp.ldt", c.text);
+    const Loaded loaded = loadText("lamp.ldt", c.text);
     ASSERT_EQ(loaded.result, 1) << loaded.status;
     const IesData& data = loaded.data;
     EXPECT_EQ(data.verticalCount, c.verticalCount);
@@ -315,7 +297,7 @@ TEST(EvenSpacingTest, EulumdatValuesSitOnTheNodesOfTheirAngles) {
 // values lie.
 TEST(EvenSpacingTest, IesAnglesThatDoNotRiseAreRejected) {
   for (const std::string& text : {iesFile({0, 45, 45, 90}, {0}), iesFile({0, 90}, {0, 100, 90})}) {
-    const Loaded loaded = load("lamp.ies", text);
+    const Loaded loaded = loadText("lamp.ies", text);
     EXPECT_EQ(loaded.status, "IES: vertical or horizontal angles not strictly rising");
     EXPECT_EQ(loaded.result, 0);
     EXPECT_TRUE(loaded.data.candela.empty());
@@ -345,7 +327,7 @@ TEST(EvenSpacingTest, EulumdatAngleListsThatDoNotFitLeaveTheGridEven) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Loaded loaded = load("lamp.ldt", c.text);
+    const Loaded loaded = loadText("lamp.ldt", c.text);
     ASSERT_EQ(loaded.result, 1) << loaded.status;
     EXPECT_EQ(loaded.status, "");
     EXPECT_EQ(loaded.data.verticalCount, c.verticalCount);
@@ -373,11 +355,11 @@ TEST(EvenSpacingTest, AnOnlyPositiveValueBetweenNodesLoads) {
     std::string text;
   } cases[] = {
       {"lamp.ies", iesFile(vertical, {0}, [](int, int v) { return v == 2 ? 0.001 : -1; })},
-      {"lamp.ldt", crlfText(lines)},
+      {"lamp.ldt", crlfLines(lines)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.fileName);
-    const Loaded loaded = load(c.fileName, c.text);
+    const Loaded loaded = loadText(c.fileName, c.text);
     ASSERT_EQ(loaded.result, 1) << loaded.status;
     EXPECT_EQ(loaded.data.verticalCount, 10);  // 0 to 90 in steps of 10
     // Stored, so that it is rounded to Real also where the FPU divides in wider registers.

@@ -26,6 +26,7 @@
 #include "support/deadline.h"
 #include "support/failing_allocations.h"
 #include "support/plugin_fixture.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -100,9 +101,9 @@ class Chaos {
   Chaos() : known_(contents()) {
     for (const std::string name : {"a.ies", "b.ies", "c.ldt", "d.ies", "e.ldt"}) {
       names_.push_back(
-          lamps_.write(name, name.ends_with(".ies") ? fixtures::kIes : fixtures::kLdt));
+          lamps_.write(name, name.ends_with(".ies") ? fixtures::kIes : fixtures::kLdt).string());
     }
-    names_.push_back(lamps_.file("absent.ies"));
+    names_.push_back(lamps_.file("absent.ies").string());
     lamps_.write("notes.txt", "not a luminaire\r\n");
     if (!plugin_.node) {
       return;
@@ -146,7 +147,7 @@ class Chaos {
  private:
   // For each point, the values of every content through a node of its own, and black.
   void findAllowedValues() {
-    ScratchDirectory reference;
+    TemporaryDirectory reference;
     std::mt19937 random(5);
     std::uniform_real_distribution<double> unit(0, 1);
     for (int k = 0; k < 48; ++k) {
@@ -157,8 +158,10 @@ class Chaos {
     for (std::size_t c = 0; c < known_.size(); ++c) {
       const std::unique_ptr<ShaderNode> node = plugin_.host.makeNode(*plugin_.shaderClass);
       node->setFilename(
-          kFilename, reference.write("lamp" + std::to_string(c) + (known_[c].ies ? ".ies" : ".ldt"),
-                                     known_[c].text));
+          kFilename,
+          reference
+              .write("lamp" + std::to_string(c) + (known_[c].ies ? ".ies" : ".ldt"), known_[c].text)
+              .string());
       node->initRender();
       for (Point& point : points_) {
         point.allowed.push_back(node->grey(point.u, point.v));
@@ -264,7 +267,7 @@ class Chaos {
   // in its place.
   void changeFilesUntil(Clock::time_point end, unsigned seed) {
     std::mt19937 random(seed);
-    const std::string spare = lamps_.file("spare.tmp");
+    const std::string spare = lamps_.file("spare.tmp").string();
     while (Clock::now() < end) {
       const std::string& name = names_[random() % (names_.size() - 1)];
       const bool ies = name.ends_with(".ies");
@@ -306,7 +309,7 @@ class Chaos {
     }
   }
 
-  ScratchDirectory lamps_;
+  TemporaryDirectory lamps_;
   StartedPlugin plugin_;
   const std::vector<Content> known_;
   std::vector<std::string> names_;

@@ -5,9 +5,7 @@
 #include <filesystem>
 #include <map>
 
-#include "diagnostics/debug_helper.h"
-#include "files/read_ies_file.h"
-#include "support/test_host.h"
+#include "support/load_luminaire.h"
 
 namespace {
 
@@ -24,13 +22,11 @@ struct Expected {
 };
 
 void expectLoads(const fs::path& file, const Expected* expected) {
-  TestHost host;
-  BaseContainer container;
-  IesData data;
+  const Loaded loaded = loadFile(file);
+  const IesData& data = loaded.data;
   const std::string name = file.filename().string();
-  ASSERT_EQ(readIesFile(data, Filename(String(file.string())), &container, 1), 1)
-      << name << ": " << container.GetString(ORVANE_STATUS).Std();
-  EXPECT_TRUE(host.console.empty()) << name;
+  ASSERT_EQ(loaded.result, 1) << name << ": " << loaded.status;
+  EXPECT_TRUE(loaded.console.empty()) << name;
   EXPECT_EQ(data.fileFormat, kIesFormat) << name;
   EXPECT_EQ(data.candela.size(),
             static_cast<std::size_t>(data.verticalCount) * data.horizontalCount)
@@ -54,7 +50,7 @@ void expectLoads(const fs::path& file, const Expected* expected) {
 }
 
 bool isIesFile(const fs::path& file) {
-  return Filename(String(file.string())).CheckSuffix("ies");
+  return fileNameOf(file).CheckSuffix("ies");
 }
 
 }  // namespace

@@ -3,27 +3,13 @@
 
 #include <string>
 
-#include "diagnostics/debug_helper.h"
-#include "files/read_ies_file.h"
-#include "support/fixture_files.h"
-#include "support/test_host.h"
+#include "support/load_luminaire.h"
+#include "support/luminaire_text.h"
 
 namespace {
 
-struct Loaded {
-  Int32 result = 0;
-  IesData data;
-  std::string status;
-};
-
 Loaded load(std::string_view text) {
-  TestHost host;
-  FixtureFolder folder;
-  BaseContainer container;
-  Loaded loaded;
-  loaded.result = readIesFile(loaded.data, folder.write("lamp.ies", text), &container, 0);
-  loaded.status = container.GetString(ORVANE_STATUS).Std();
-  return loaded;
+  return loadText("lamp.ies", text);
 }
 
 std::vector<std::string> texts(const std::vector<String>& list) {
@@ -40,11 +26,8 @@ const std::vector<std::string> kLampLabels = {"Init. rated lumens", "Candela fac
 // A file of 3 vertical angles 0 to 90 and 2 horizontal angles 0 and 90 whose largest value is
 // 200; lampLines replace the TILT line and the lamp line.
 std::string quadrantFile(std::initializer_list<std::string_view> lampLines) {
-  std::string text = crlfLines({"IESNA:LM-63-2002", "[TEST] 42", "[MANUFAC] Orvane"});
-  for (const std::string_view line : lampLines) {
-    text.append(line).append("\r\n");
-  }
-  return text + crlfLines({"1 1 20", "0 45 90", "0 90", "200 100 50", "160 80 40"});
+  return crlfLines({"IESNA:LM-63-2002", "[TEST] 42", "[MANUFAC] Orvane"}) + crlfLines(lampLines) +
+         crlfLines({"1 1 20", "0 45 90", "0 90", "200 100 50", "160 80 40"});
 }
 
 void expectQuadrantRecord(const Loaded& loaded, const std::string& name) {
@@ -194,16 +177,10 @@ TEST(IesReaderTest, PhotometricTypesAAndBLoadWithANote) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    TestHost host;
-    FixtureFolder folder;
-    BaseContainer container;
-    Loaded loaded;
     const std::string lamp = std::string("1 1000 1 3 2 ") + c.type + " 2 0.1 0.1 0";
-    loaded.result = readIesFile(
-        loaded.data, folder.write("lamp.ies", quadrantFile({"TILT=NONE", lamp})), &container, 1);
-    loaded.status = container.GetString(ORVANE_STATUS).Std();
+    Loaded loaded = load(quadrantFile({"TILT=NONE", lamp}));
     EXPECT_EQ(loaded.status, c.status);
-    EXPECT_TRUE(host.console.empty());
+    EXPECT_TRUE(loaded.console.empty());
     loaded.status.clear();
     expectQuadrantRecord(loaded, c.type);
   }

@@ -11,6 +11,7 @@
 #include "support/deadline.h"
 #include "support/failing_allocations.h"
 #include "support/plugin_fixture.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -95,12 +96,13 @@ TEST(NodeMessagesTest, TheFileChoiceFillsThePanel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScratchDirectory directory;
+    TemporaryDirectory directory;
     StartedPlugin plugin;
     ASSERT_NE(plugin.node, nullptr);
     // Rows and status of an earlier choice never survive a later one.
-    plugin.chooseFile(directory.write("first.ies", fixtures::kManyRowsIes));
-    const std::string name = c.text ? directory.write(c.name, c.text) : directory.file(c.name);
+    plugin.chooseFile(directory.write("first.ies", fixtures::kManyRowsIes).string());
+    const std::string name =
+        c.text ? directory.write(c.name, c.text).string() : directory.file(c.name).string();
     plugin.chooseFile(name);
     EXPECT_EQ(panelRows(*plugin.node), expectedRows(c.rows));
     EXPECT_EQ(plugin.node->parameter(kStatus), c.status);
@@ -110,15 +112,15 @@ TEST(NodeMessagesTest, TheFileChoiceFillsThePanel) {
 }
 
 TEST(NodeMessagesTest, TheBatchCheckReportsTheFailingFileByItsPath) {
-  ScratchDirectory lamps;
+  TemporaryDirectory lamps;
   lamps.write("a.ies", fixtures::kIes);
   lamps.write("b.ldt", fixtures::kLdt);
-  const std::string broken = lamps.write("c.IES", fixtures::kBrokenIes);
+  const std::string broken = lamps.write("c.IES", fixtures::kBrokenIes).string();
   lamps.write("notes.txt", "not a luminaire\r\n");
-  ScratchDirectory chosen;
+  TemporaryDirectory chosen;
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
-  plugin.chooseFile(chosen.write("chosen.ies", fixtures::kIes));
+  plugin.chooseFile(chosen.write("chosen.ies", fixtures::kIes).string());
 
   plugin.checkDirectory(lamps.path().string());
   plugin.checkDirectory(lamps.path().string());
@@ -144,7 +146,7 @@ TEST(NodeMessagesTest, TheBatchCheckReportsTheFailingFileByItsPath) {
 }
 
 TEST(NodeMessagesTest, ADirectoryWithoutLuminaireFilesCountsNone) {
-  ScratchDirectory empty;
+  TemporaryDirectory empty;
   empty.write("readme.txt", "nothing\r\n");
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
@@ -154,8 +156,8 @@ TEST(NodeMessagesTest, ADirectoryWithoutLuminaireFilesCountsNone) {
 }
 
 TEST(NodeMessagesTest, ACancelledDirectoryDialogChecksNothing) {
-  ScratchDirectory lamps;
-  const std::string broken = lamps.write("broken.ies", fixtures::kBrokenIes);
+  TemporaryDirectory lamps;
+  const std::string broken = lamps.write("broken.ies", fixtures::kBrokenIes).string();
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
   plugin.checkDirectory(std::nullopt);
@@ -188,10 +190,10 @@ TEST(NodeMessagesTest, EachUpdateMessagePostsOneEvent) {
 }
 
 TEST(NodeMessagesTest, OtherParametersButtonsAndMessagesChangeNothing) {
-  ScratchDirectory lamps;
+  TemporaryDirectory lamps;
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
-  plugin.node->setFilename(kFilename, lamps.write("a.ies", fixtures::kIes));
+  plugin.node->setFilename(kFilename, lamps.write("a.ies", fixtures::kIes).string());
   plugin.host.chosenDirectory = lamps.path().string();
   EXPECT_TRUE(plugin.node->postSetParameter(kStatus));
   EXPECT_TRUE(plugin.node->postSetParameter(kMulticheck));
@@ -229,10 +231,10 @@ TEST(NodeMessagesTest, EverySampleFileLoadsThroughThePanel) {
 // A host's console may run any code, also code that sends the printing node a message or renders
 // it: the node holds nothing locked while it prints, so nothing waits for itself.
 TEST(NodeMessagesTest, AConsoleCallbackMayCallBackIntoTheNode) {
-  ScratchDirectory lamps;
-  const std::string broken = lamps.write("broken.ies", fixtures::kBrokenIes);
+  TemporaryDirectory lamps;
+  const std::string broken = lamps.write("broken.ies", fixtures::kBrokenIes).string();
   lamps.write("good.ies", fixtures::kIes);
-  const std::string chosen = lamps.write("chosen.ldt", fixtures::kLdt);
+  const std::string chosen = lamps.write("chosen.ldt", fixtures::kLdt).string();
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
   ShaderNode& node = *plugin.node;
@@ -262,9 +264,9 @@ TEST(NodeMessagesTest, AConsoleCallbackMayCallBackIntoTheNode) {
 // or a link to one. What it cannot read gets a line of its own; it never looks for a file of
 // the same name next to the document, and never changes the file that the user chose.
 TEST(NodeMessagesTest, TheBatchCheckReadsOnlyTheRegularFilesItLists) {
-  ScratchDirectory lamps;
-  ScratchDirectory document;
-  ScratchDirectory elsewhere;
+  TemporaryDirectory lamps;
+  TemporaryDirectory document;
+  TemporaryDirectory elsewhere;
   lamps.write("good.ies", fixtures::kIes);
   std::filesystem::create_directory(lamps.file("folder.ies"));
   std::filesystem::create_symlink(lamps.file("nowhere.ies"), lamps.file("dangling.ies"));
@@ -278,19 +280,20 @@ TEST(NodeMessagesTest, TheBatchCheckReadsOnlyTheRegularFilesItLists) {
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
   plugin.host.documentPath = document.path().string();
-  const std::string chosen = elsewhere.write("chosen.ies", fixtures::kIes);
+  const std::string chosen = elsewhere.write("chosen.ies", fixtures::kIes).string();
   plugin.chooseFile(chosen);
 
   plugin.checkDirectory(lamps.path().string());
 
-  EXPECT_EQ(plugin.host.console(), (std::vector<std::string>{
-                                       "--- starting multicheck ---",
-                                       lamps.file("dangling.ies") + " - not a regular file",
-                                       lamps.file("folder.ies") + " - not a regular file",
-                                       lamps.file("link.ldt") + " - EULUMDAT: metadata too short",
-                                       lamps.file("pipe.ldt") + " - not a regular file",
-                                       "--- done checking 5 files ---",
-                                   }));
+  EXPECT_EQ(plugin.host.console(),
+            (std::vector<std::string>{
+                "--- starting multicheck ---",
+                lamps.file("dangling.ies").string() + " - not a regular file",
+                lamps.file("folder.ies").string() + " - not a regular file",
+                lamps.file("link.ldt").string() + " - EULUMDAT: metadata too short",
+                lamps.file("pipe.ldt").string() + " - not a regular file",
+                "--- done checking 5 files ---",
+            }));
   EXPECT_EQ(plugin.node->parameter(kFilename), chosen);
   EXPECT_EQ(plugin.node->parameter(kStatus), "");
   EXPECT_EQ(panelRows(*plugin.node), expectedRows(kIesRows));
@@ -303,8 +306,8 @@ TEST(NodeMessagesTest, TheBatchCheckReadsOnlyTheRegularFilesItLists) {
 // A name whose full path is longer than the system allows cannot be read where it is listed: it
 // has its line, and no file of the same name is taken from beside the document instead.
 TEST(NodeMessagesTest, AnEntryWhosePathIsTooLongHasItsLine) {
-  ScratchDirectory lamps;
-  ScratchDirectory document;
+  TemporaryDirectory lamps;
+  TemporaryDirectory document;
   std::filesystem::path folder = lamps.path();
   while (folder.string().size() + 202 < PATH_MAX) {  // the folder itself stays within the limit
     folder /= std::string(200, 'd');
@@ -329,9 +332,9 @@ TEST(NodeMessagesTest, AnEntryWhosePathIsTooLongHasItsLine) {
 #endif
 
 TEST(NodeMessagesTest, AFolderThatCannotBeListedSaysSo) {
-  ScratchDirectory lamps;
-  const std::string file = lamps.write("lamp.ies", fixtures::kIes);
-  for (const std::string& folder : {lamps.file("absent"), file}) {
+  TemporaryDirectory lamps;
+  const std::string file = lamps.write("lamp.ies", fixtures::kIes).string();
+  for (const std::string& folder : {lamps.file("absent").string(), file}) {
     StartedPlugin plugin;
     ASSERT_NE(plugin.node, nullptr);
     plugin.checkDirectory(folder);
@@ -349,17 +352,17 @@ TEST(NodeMessagesTest, MemoryRunningOutFailsOneFileAndTheBatchGoesOn) {
   if (!FailingAllocations::available()) {
     GTEST_SKIP() << "allocations cannot be made to fail in this build";
   }
-  ScratchDirectory lamps;
+  TemporaryDirectory lamps;
   std::string large = "IESNA:LM-63-2002\r\nTILT=NONE\r\n1 1000 1 3 1 1 2 0 0 0\r\n1 1 100\r\n";
   large += "0 90 180\r\n0\r\n100 50 10\r\n" + std::string(64 * 1024, ' ') + "\r\n";
-  const std::string largeIes = lamps.write("a-large.ies", large);
+  const std::string largeIes = lamps.write("a-large.ies", large).string();
   const std::string largeLdt =
-      lamps.write("b-large.ldt", fixtures::kLdt + std::string(64 * 1024, ' '));
+      lamps.write("b-large.ldt", fixtures::kLdt + std::string(64 * 1024, ' ')).string();
   lamps.write("c-good.ies", fixtures::kIes);
-  const std::string broken = lamps.write("d-broken.ies", fixtures::kBrokenIes);
+  const std::string broken = lamps.write("d-broken.ies", fixtures::kBrokenIes).string();
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
-  plugin.chooseFile(lamps.file("c-good.ies"));
+  plugin.chooseFile(lamps.file("c-good.ies").string());
   const int handles = openHandleCount();
   {
     const FailingAllocations outOfMemory(16 * 1024);

@@ -9,6 +9,7 @@
 #include "support/deadline.h"
 #include "support/failing_allocations.h"
 #include "support/plugin_fixture.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -91,10 +92,10 @@ TEST(NodeRenderTest, AsksForTextureCoordinates) {
 }
 
 TEST(NodeRenderTest, EveryRenderReadsTheFileAnew) {
-  ScratchDirectory lamps;
+  TemporaryDirectory lamps;
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
-  const std::string name = lamps.write("lamp.ies", fixtures::kIes);
+  const std::string name = lamps.write("lamp.ies", fixtures::kIes).string();
   plugin.node->setFilename(kFilename, name);
   const std::vector<double> first = render(*plugin.node);
   lamps.write("lamp.ies", fixtures::kOtherIes);
@@ -103,28 +104,28 @@ TEST(NodeRenderTest, EveryRenderReadsTheFileAnew) {
 
   const std::unique_ptr<ShaderNode> other = plugin.host.makeNode(*plugin.shaderClass);
   ASSERT_NE(other, nullptr);
-  other->setFilename(kFilename, lamps.write("other.ies", fixtures::kOtherIes));
+  other->setFilename(kFilename, lamps.write("other.ies", fixtures::kOtherIes).string());
   EXPECT_EQ(second, render(*other));
 }
 
 TEST(NodeRenderTest, AFileThatVanishedLeavesThePreviousOneShading) {
-  ScratchDirectory lamps;
+  TemporaryDirectory lamps;
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
-  plugin.chooseFile(lamps.write("lamp.ies", fixtures::kIes));
+  plugin.chooseFile(lamps.write("lamp.ies", fixtures::kIes).string());
   const std::vector<double> loaded = render(*plugin.node);
   EXPECT_NE(loaded, std::vector<double>(loaded.size(), 0.0));
-  plugin.chooseFile(lamps.file("absent.ies"));
+  plugin.chooseFile(lamps.file("absent.ies").string());
   EXPECT_EQ(plugin.node->parameter(kStatus), "Invalid IES file");
   EXPECT_EQ(render(*plugin.node), loaded);
   EXPECT_EQ(plugin.node->parameter(kStatus), "IES: no filename given");
 }
 
 TEST(NodeRenderTest, ATopHemisphereFileIsReportedOncePerRender) {
-  ScratchDirectory lamps;
+  TemporaryDirectory lamps;
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
-  plugin.node->setFilename(kFilename, lamps.write("top.ies", fixtures::kTopHemisphereIes));
+  plugin.node->setFilename(kFilename, lamps.write("top.ies", fixtures::kTopHemisphereIes).string());
   const std::vector<double> values = render(*plugin.node);
   EXPECT_EQ(values, std::vector<double>(values.size(), 0.0));
   EXPECT_EQ(plugin.node->parameter(kStatus), "IES: top hemisphere values found only");
@@ -134,9 +135,9 @@ TEST(NodeRenderTest, ATopHemisphereFileIsReportedOncePerRender) {
 // Samples on several threads while the main thread chooses other files and runs batch checks on
 // the same node: every sample keeps the value of the file read at that render's start.
 TEST(NodeRenderTest, MessagesDuringARenderDoNotReachItsSamples) {
-  ScratchDirectory lamps;
-  const std::string first = lamps.write("first.ies", fixtures::kIes);
-  const std::string other = lamps.write("other.ies", fixtures::kOtherIes);
+  TemporaryDirectory lamps;
+  const std::string first = lamps.write("first.ies", fixtures::kIes).string();
+  const std::string other = lamps.write("other.ies", fixtures::kOtherIes).string();
   lamps.write("other.ldt", fixtures::kLdt);
   lamps.write("broken.ies", fixtures::kBrokenIes);
   StartedPlugin plugin;
@@ -187,9 +188,9 @@ TEST(NodeRenderTest, MessagesDuringARenderDoNotReachItsSamples) {
 // the node start and end with other files. Every sample shades one whole grid that a render
 // published, from its own render or a newer one.
 TEST(NodeRenderTest, OverlappingRendersOfOneNodeEachShadeAWholeGrid) {
-  ScratchDirectory lamps;
-  const std::string first = lamps.write("first.ies", fixtures::kIes);
-  const std::string other = lamps.write("other.ldt", fixtures::kLdt);
+  TemporaryDirectory lamps;
+  const std::string first = lamps.write("first.ies", fixtures::kIes).string();
+  const std::string other = lamps.write("other.ldt", fixtures::kLdt).string();
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
   const std::vector<double> firstValues = valuesOf(plugin, first);
@@ -236,14 +237,15 @@ TEST(NodeRenderTest, MemoryRunningOutRendersBlackWithItsText) {
   if (!FailingAllocations::available()) {
     GTEST_SKIP() << "allocations cannot be made to fail in this build";
   }
-  ScratchDirectory lamps;
+  TemporaryDirectory lamps;
   struct Case {
     std::string file;
     const char* status;
   };
   const Case cases[] = {
-      {lamps.write("large.ies", largeIes()), "IES: not enough memory to read the file"},
-      {lamps.write("large.ldt", largeLdt()), "EULUMDAT: not enough memory to read the file"},
+      {lamps.write("large.ies", largeIes()).string(), "IES: not enough memory to read the file"},
+      {lamps.write("large.ldt", largeLdt()).string(),
+       "EULUMDAT: not enough memory to read the file"},
   };
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
@@ -273,10 +275,10 @@ TEST(NodeRenderTest, ARenderKeepsOneCopyOfItsGrid) {
   if (!FailingAllocations::available()) {
     GTEST_SKIP() << "allocations cannot be metered in this build";
   }
-  ScratchDirectory lamps;
+  TemporaryDirectory lamps;
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
-  plugin.node->setFilename(kFilename, lamps.write("large.ies", largeIes()));
+  plugin.node->setFilename(kFilename, lamps.write("large.ies", largeIes()).string());
   const std::int64_t before = bytesHeldByThisThread();
   ASSERT_EQ(plugin.node->initRender(), 0);
   const std::int64_t kept = bytesHeldByThisThread() - before;

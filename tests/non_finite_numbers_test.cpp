@@ -5,23 +5,20 @@
 #include <algorithm>
 #include <cmath>
 
-#include "files/read_ies_file.h"
-#include "support/eulumdat_text.h"
-#include "support/fixture_files.h"
-#include "support/test_host.h"
+#include "support/load_luminaire.h"
+#include "support/luminaire_text.h"
 
 namespace {
 
 constexpr const char* kSpellings[] = {"1e999", "-1e999", "nan", "-nan", "inf", "-inf", "NaN"};
 
+// The record of a file that loads, checked to hold no value that is not finite.
 IesData load(const std::string& name, const std::string& text) {
-  const TestHost host;
-  const FixtureFolder folder;
-  IesData data;
-  EXPECT_EQ(readIesFile(data, folder.write(name, text), nullptr, 0), 1) << text;
-  EXPECT_TRUE(std::all_of(data.candela.begin(), data.candela.end(),
+  const Loaded loaded = loadText(name, text);
+  EXPECT_EQ(loaded.result, 1) << text;
+  EXPECT_TRUE(std::all_of(loaded.data.candela.begin(), loaded.data.candela.end(),
                           [](Real value) { return std::isfinite(value); }));
-  return data;
+  return loaded.data;
 }
 
 }  // namespace
@@ -40,7 +37,7 @@ TEST(NonFiniteNumbersTest, ReadAsZeroInAnEulumdatGrid) {
   for (const char* spelling : kSpellings) {
     std::vector<std::string> lines = file.lines();
     lines[lines.size() - 12] = spelling;  // the first intensity of the first plane
-    const IesData data = load("lamp.ldt", crlfText(lines));
+    const IesData data = load("lamp.ldt", crlfLines(lines));
     ASSERT_EQ(data.candela.size(), 15u) << spelling;
     EXPECT_EQ(data.candela[0], 0) << spelling;
     EXPECT_EQ(data.candela[12], 0) << spelling;

@@ -21,9 +21,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/eulumdat_text.h"
+#include "support/luminaire_text.h"
 #include "support/png_file.h"
 #include "support/run_command.h"
+#include "support/temporary_directory.h"
 
 // Built, like the command, with AddressSanitizer or ThreadSanitizer (GCC says so by a macro,
 // Clang by a feature).
@@ -44,16 +45,8 @@ CommandResult orvane(std::vector<std::string> arguments, const CommandOptions& o
   return runCommand(arguments, options);
 }
 
-std::string crlf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line + "\r\n";
-  }
-  return text;
-}
-
 // Three vertical angles, one horizontal: 1, 0.5 and 0 after normalising, the same all around.
-const std::string kRampIes = crlf({
+const std::string kRampIes = crlfLines({
     "IESNA:LM-63-2002",
     "[TEST] ramp fixture",
     "[MANUFAC] Orvane",
@@ -66,7 +59,7 @@ const std::string kRampIes = crlf({
 });
 
 // The whole circle, no two values alike: any mix-up of u and v, or of their directions, shows.
-const std::string kAsymmetricIes = crlf({
+const std::string kAsymmetricIes = crlfLines({
     "IESNA:LM-63-2002",
     "[TEST] asymmetric fixture",
     "TILT=NONE",
@@ -81,11 +74,11 @@ const std::string kAsymmetricIes = crlf({
     "90 70 20 5 1",
 });
 
-const std::string kNoTiltIes = crlf({"IESNA:LM-63-2002", "[TEST] no tilt line", "1 2 3"});
+const std::string kNoTiltIes = crlfLines({"IESNA:LM-63-2002", "[TEST] no tilt line", "1 2 3"});
 
 // Photometric type B, vertical angles from -90 to 90 degrees, the peak at 0.
-const std::string kTypeBIes = crlf({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 2 2 0 0 0",
-                                    "1 1 10", "-90 0 90", "0", "10 100 50"});
+const std::string kTypeBIes = crlfLines({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 2 2 0 0 0",
+                                         "1 1 10", "-90 0 90", "0", "10 100 50"});
 
 // The text with each CR LF replaced by end.
 std::string withLineEnds(const std::string& text, const std::string& end) {
@@ -182,7 +175,7 @@ std::string largeIes() {
   for (size_t i = 0; i < row.size(); i += 2) {
     row[i] = '1';
   }
-  std::string text = crlf(
+  std::string text = crlfLines(
       {"IESNA:LM-63-2002", "[TEST] large", "TILT=NONE",
        "1 1000 1 " + std::to_string(kVertical) + " " + std::to_string(kHorizontal) + " 1 2 0 0 0",
        "1 1 10", angles(kVertical, 180), angles(kHorizontal, 360)});
@@ -317,11 +310,11 @@ TEST(OrvaneCommandTest, FilesThatFailGiveTheReadersText) {
       {"no_tilt.ies", kNoTiltIes, "IES: TILT not found", "read as an IES LM-63 file" + noMatch},
       {"ramp.txt", kRampIes, "IES: wrong file extension (not .ies or .ldt)",
        "read as no format: an IES LM-63 file's name ends in .ies, a EULUMDAT file's in .ldt"},
-      {"short.ldt", crlf({"Orvane", "1", "0"}), "EULUMDAT: metadata too short",
+      {"short.ldt", crlfLines({"Orvane", "1", "0"}), "EULUMDAT: metadata too short",
        "read as a EULUMDAT file" + noMatch},
       {"dark.ies",
-       crlf({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 1 2 0 0 0", "1 1 10", "0 90 180", "0",
-             "0 0 0"}),
+       crlfLines({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 1 2 0 0 0", "1 1 10", "0 90 180",
+                  "0", "0 0 0"}),
        "IES: no value greater than 0.0 found", "read as an IES LM-63 file" + noMatch},
   };
   for (const Case& c : cases) {
@@ -440,8 +433,8 @@ TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailureUnlessStrict) {
   };
   const Case cases[] = {
       {"uplight.ies",
-       crlf({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 1 2 0 0 0", "1 1 10", "90 135 180", "0",
-             "10 50 100"}),
+       crlfLines({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 1 2 0 0 0", "1 1 10", "90 135 180",
+                  "0", "10 50 100"}),
        "IES: top hemisphere values found only", 0},
       {"type_b.ies", kTypeBIes, "IES: photometric type B read as type C", 0.1},
       {"linear.ldt", linear.text(),
@@ -841,8 +834,8 @@ TEST(OrvaneCommandTest, ControlCharactersInNamesAreEscaped) {
   const std::string lamp =
       folder
           .write("escape.ies",
-                 crlf({"IESNA:LM-63-2002", "[TEST] \x1b]0;title\x07", "TILT=NONE",
-                       "1 1000 1 3 1 1 2 0 0 0", "1 1 10", "0 90 180", "0", "100 50 0"}))
+                 crlfLines({"IESNA:LM-63-2002", "[TEST] \x1b]0;title\x07", "TILT=NONE",
+                            "1 1000 1 3 1 1 2 0 0 0", "1 1 10", "0 90 180", "0", "100 50 0"}))
           .string();
   const CommandResult info = orvane({"info", lamp});
   EXPECT_EQ(info.exitCode, 0);
@@ -1097,7 +1090,7 @@ TEST(OrvaneCommandTest, PlotDrawsTheChosenPlanesAndThePlaneThroughThePeak) {
   for (int plane = 0; plane < 9; ++plane) {
     lines.push_back(plane == 1 ? "10 100 10 0 0" : "10 20 10 0 0");
   }
-  const std::string lamp = folder.write("diagonal.ies", crlf(lines)).string();
+  const std::string lamp = folder.write("diagonal.ies", crlfLines(lines)).string();
   struct Case {
     std::vector<std::string> planes;
     std::vector<std::string> labels;

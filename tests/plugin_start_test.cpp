@@ -6,6 +6,7 @@
 
 #include "host/shared_library.h"
 #include "support/plugin_fixture.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST(PluginStartTest, TheDescriptionDeclaresEveryParameterWithItsKind) {
 }
 
 TEST(PluginStartTest, AnEmptyNameRegistersNothingAndStillStarts) {
-  ScratchDirectory plugin;
+  TemporaryDirectory plugin;
   plugin.write("res/strings.txt", "10000 \n");
   plugin.write("res/description/Xorvane.txt", builtResource("description/Xorvane.txt"));
   PluginHost host(ORVANE_PLUGIN_FILE);
@@ -75,7 +76,7 @@ TEST(PluginStartTest, AFailedRegistrationPrintsNothing) {
 }
 
 TEST(PluginStartTest, WithoutItsDescriptionTheShaderIsNotRegistered) {
-  ScratchDirectory plugin;
+  TemporaryDirectory plugin;
   plugin.write("res/strings.txt", builtResource("strings.txt"));
   PluginHost host(ORVANE_PLUGIN_FILE);
   host.pluginDirectory = plugin.path().string();
@@ -118,7 +119,7 @@ TEST(PluginStartTest, AMissingOrBrokenResourceFolderFailsTheResourceMessage) {
        {{"res/strings.txt", strings}, {"res/description/Xorvane.txt", "# nothing\n"}}},
   };
   for (const Case& c : cases) {
-    ScratchDirectory plugin;
+    TemporaryDirectory plugin;
     for (const auto& [name, text] : c.files) {
       plugin.write(name, text);
     }
@@ -178,7 +179,7 @@ TEST(PluginStartTest, ASecondStartIsRefusedUntilTheEnd) {
 // The resources come from beside the library, which only the host's table names: never from the
 // working folder, whatever lies there.
 TEST(PluginStartTest, ResourcesAreReadOnlyFromBesideTheLibrary) {
-  ScratchDirectory working;
+  TemporaryDirectory working;
   working.write("res/strings.txt", builtResource("strings.txt"));
   working.write("res/description/Xorvane.txt", builtResource("description/Xorvane.txt"));
   const std::filesystem::path previous = std::filesystem::current_path();

@@ -14,7 +14,9 @@
 
 #include "diagnostics/debug_helper.h"
 #include "support/deadline.h"
-#include "support/fixture_files.h"
+#include "support/load_luminaire.h"
+#include "support/luminaire_text.h"
+#include "support/temporary_directory.h"
 #include "support/test_host.h"
 
 namespace {
@@ -44,28 +46,27 @@ TEST(ReadIesFileTest, AMissingFileIsFoundNextToTheDocumentOrInItsTexFolder) {
   };
   for (const Case& c : cases) {
     TestHost host;
-    FixtureFolder folder;
-    std::filesystem::remove_all(folder.root / "scene");
+    TemporaryDirectory folder;
     if (c.besideDocument != nullptr) {
       folder.write(c.besideDocument, kLamp);
     }
     folder.write(c.inTexFolder, c.besideDocument != nullptr ? kOtherLamp : kLamp);
-    host.documentPath = (folder.root / "scene").string();
+    host.documentPath = (folder.path() / "scene").string();
     BaseContainer container;
     IesData data;
     EXPECT_EQ(readIesFile(data, Filename("/elsewhere/lamps/lamp.ies"), &container, 0), 1) << c.name;
     EXPECT_EQ(data.candela, kLampGrid) << c.name;
-    EXPECT_EQ(container.GetFilename(ORVANE_FILENAME), folder.path(c.found)) << c.name;
+    EXPECT_EQ(container.GetFilename(ORVANE_FILENAME), fileNameOf(folder.file(c.found))) << c.name;
     EXPECT_FALSE(container.Contains(ORVANE_STATUS)) << c.name;
   }
 }
 
 TEST(ReadIesFileTest, AnExistingNameIsUsedUnchanged) {
   TestHost host;
-  FixtureFolder folder;
-  const Filename given = folder.write("lamps/lamp.ies", kLamp);
+  TemporaryDirectory folder;
+  const Filename given = fileNameOf(folder.write("lamps/lamp.ies", kLamp));
   folder.write("scene/lamp.ies", kOtherLamp);
-  host.documentPath = (folder.root / "scene").string();
+  host.documentPath = (folder.path() / "scene").string();
   BaseContainer container;
   IesData data;
   EXPECT_EQ(readIesFile(data, given, &container, 0), 1);
@@ -76,13 +77,13 @@ TEST(ReadIesFileTest, AnExistingNameIsUsedUnchanged) {
 TEST(ReadIesFileTest, NoFileFoundLeavesTheRecordAsItWas) {
   for (const char* missing : {"/elsewhere/lamp.ies", ""}) {
     TestHost host;
-    FixtureFolder folder;
-    host.documentPath = (folder.root / "scene").string();
+    TemporaryDirectory folder;
+    host.documentPath = (folder.path() / "scene").string();
     folder.write("scene/other.ies", kLamp);
     BaseContainer container;
     container.SetString(ORVANE_FILENAME, "previous.ies");
     IesData data;
-    ASSERT_EQ(readIesFile(data, folder.write("loaded.ies", kLamp), &container, 1), 1);
+    ASSERT_EQ(readIesFile(data, fileNameOf(folder.write("loaded.ies", kLamp)), &container, 1), 1);
 
     EXPECT_EQ(readIesFile(data, Filename(missing), &container, 1), 0) << missing;
     EXPECT_EQ(container.GetString(ORVANE_STATUS).Std(), "IES: no filename given");
@@ -95,10 +96,10 @@ TEST(ReadIesFileTest, NoFileFoundLeavesTheRecordAsItWas) {
 
 TEST(ReadIesFileTest, ADocumentWithoutDirectoryIsNotSearched) {
   TestHost host;
-  FixtureFolder folder;
+  TemporaryDirectory folder;
   folder.write("lamp.ies", kLamp);
   const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(folder.root);
+  std::filesystem::current_path(folder.path());
   IesData data;
   BaseContainer container;
   const Int32 result = readIesFile(data, Filename("/elsewhere/lamp.ies"), &container, 0);
@@ -124,11 +125,12 @@ TEST(ReadIesFileTest, TheSuffixChoosesTheFormat) {
   };
   for (const Case& c : cases) {
     TestHost host;
-    FixtureFolder folder;
+    TemporaryDirectory folder;
     BaseContainer container;
     IesData data;
     data.candela = {1, 1, 1, 1};
-    EXPECT_EQ(readIesFile(data, folder.write(c.name, kLamp), &container, 1), c.result) << c.name;
+    EXPECT_EQ(readIesFile(data, fileNameOf(folder.write(c.name, kLamp)), &container, 1), c.result)
+        << c.name;
     EXPECT_EQ(data.fileFormat, c.fileFormat) << c.name;
     EXPECT_TRUE(container.GetString(ORVANE_STATUS).Std().starts_with(c.statusStart)) << c.name;
     if (c.fileFormat == kNoFormat) {  // the reset record, and nothing on the console
@@ -142,10 +144,11 @@ TEST(ReadIesFileTest, TheSuffixChoosesTheFormat) {
 TEST(ReadIesFileTest, ParseErrorsReachTheConsoleOnlyWithTheSwitch) {
   for (const Int32 consoleSwitch : {0, 1}) {
     TestHost host;
-    FixtureFolder folder;
-    const Filename bad = folder.write("bad.ies", crlfLines({"IESNA91", "1 2 3"}));
-    const Filename dark = folder.write("dark.ies", crlfLines({"TILT=NONE", "1 1000 1 2 1 1 2 0 0 0",
-                                                              "1 1 20", "0 90", "0", "0 0"}));
+    TemporaryDirectory folder;
+    const Filename bad = fileNameOf(folder.write("bad.ies", crlfLines({"IESNA91", "1 2 3"})));
+    const Filename dark = fileNameOf(folder.write(
+        "dark.ies",
+        crlfLines({"TILT=NONE", "1 1000 1 2 1 1 2 0 0 0", "1 1 20", "0 90", "0", "0 0"})));
     IesData data;
     EXPECT_EQ(readIesFile(data, bad, nullptr, consoleSwitch), 0);
     EXPECT_EQ(readIesFile(data, dark, nullptr, consoleSwitch), 0);
@@ -161,15 +164,15 @@ TEST(ReadIesFileTest, ParseErrorsReachTheConsoleOnlyWithTheSwitch) {
 
 TEST(ReadIesFileTest, WithoutAContainerTheRecordIsTheSame) {
   TestHost host;
-  FixtureFolder folder;
+  TemporaryDirectory folder;
   folder.write("scene/lamp.ies", kLamp);
-  host.documentPath = (folder.root / "scene").string();
+  host.documentPath = (folder.path() / "scene").string();
   IesData data;
   EXPECT_EQ(readIesFile(data, Filename("lamp.ies"), nullptr, 0), 1);
   EXPECT_EQ(data.candela, kLampGrid);
   EXPECT_EQ(readIesFile(data, Filename("missing.ies"), nullptr, 0), 0);
   EXPECT_EQ(data.candela, kLampGrid);
-  EXPECT_EQ(readIesFile(data, folder.write("lamp.txt", kLamp), nullptr, 0), 0);
+  EXPECT_EQ(readIesFile(data, fileNameOf(folder.write("lamp.txt", kLamp)), nullptr, 0), 0);
   EXPECT_TRUE(data.candela.empty());
 }
 
@@ -179,10 +182,10 @@ TEST(ReadIesFileTest, WithoutAContainerTheRecordIsTheSame) {
 // next to the document.
 TEST(ReadIesFileTest, AFolderOrFifoIsReadAsAFileThatCannotBeOpened) {
   TestHost host;
-  FixtureFolder folder;
-  host.documentPath = (folder.root / "scene").string();
-  std::filesystem::create_directories(folder.root / "folder.ies");
-  ASSERT_EQ(mkfifo(folder.path("pipe.ldt").GetString().CStr(), 0600), 0);
+  TemporaryDirectory folder;
+  host.documentPath = (folder.path() / "scene").string();
+  std::filesystem::create_directories(folder.path() / "folder.ies");
+  ASSERT_EQ(mkfifo(folder.file("pipe.ldt").c_str(), 0600), 0);
   struct Case {
     const char* name;
     const char* status;
@@ -192,8 +195,8 @@ TEST(ReadIesFileTest, AFolderOrFifoIsReadAsAFileThatCannotBeOpened) {
     folder.write(std::string("scene/") + c.name, kLamp);
     BaseContainer container;
     IesData data;
-    ASSERT_EQ(readIesFile(data, folder.write("loaded.ies", kLamp), &container, 0), 1);
-    const Filename name = folder.path(c.name);
+    ASSERT_EQ(readIesFile(data, fileNameOf(folder.write("loaded.ies", kLamp)), &container, 0), 1);
+    const Filename name = fileNameOf(folder.file(c.name));
     EXPECT_EQ(readIesFile(data, name, &container, 0), 0) << c.name;
     EXPECT_EQ(container.GetString(ORVANE_STATUS).Std(), c.status);
     EXPECT_TRUE(data.candela.empty()) << c.name;
@@ -205,11 +208,11 @@ TEST(ReadIesFileTest, AFolderOrFifoIsReadAsAFileThatCannotBeOpened) {
 // check and the read never blocks, and no read leaves a file open.
 TEST(ReadIesFileTest, ANameSwappedForAFifoNeverBlocksTheRead) {
   TestHost host;
-  FixtureFolder folder;
-  const Filename name = folder.write("lamp.ies", kLamp);
+  TemporaryDirectory folder;
+  const Filename name = fileNameOf(folder.write("lamp.ies", kLamp));
   const std::string path = name.GetString().Std();
-  const std::string parkedFile = folder.path("parked.ies").GetString().Std();
-  const std::string parkedFifo = folder.path("fifo.ies").GetString().Std();
+  const std::string parkedFile = folder.file("parked.ies").string();
+  const std::string parkedFifo = folder.file("fifo.ies").string();
   ASSERT_EQ(mkfifo(parkedFifo.c_str(), 0600), 0);
   const int handles = openHandleCount();
   std::atomic<bool> done{false};

@@ -25,19 +25,3 @@ struct CommandOptions {
 // Runs arguments[0], looked for in PATH when it has no slash, with the rest as its arguments.
 CommandResult runCommand(const std::vector<std::string>& arguments,
                          const CommandOptions& options = {});
-
-// A new empty folder, removed with everything in it when the object goes.
-class TemporaryDirectory {
- public:
-  TemporaryDirectory();
-  ~TemporaryDirectory();
-  TemporaryDirectory(const TemporaryDirectory&) = delete;
-  TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  // Writes text as the file name in this folder, byte for byte; returns its path.
-  std::filesystem::path write(const std::string& name, const std::string& text) const;
-
- private:
-  std::filesystem::path path_;
-};

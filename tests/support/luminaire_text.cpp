@@ -1,4 +1,4 @@
-#include "support/eulumdat_text.h"
+#include "support/luminaire_text.h"
 
 #include <cstdio>
 
@@ -10,7 +10,24 @@ std::string number(double value) {
   return text;
 }
 
+template <typename Lines>
+std::string joinCrlf(const Lines& lines) {
+  std::string text;
+  for (const std::string_view line : lines) {
+    text.append(line).append("\r\n");
+  }
+  return text;
+}
+
 }  // namespace
+
+std::string crlfLines(std::initializer_list<std::string_view> lines) {
+  return joinCrlf(lines);
+}
+
+std::string crlfLines(const std::vector<std::string>& lines) {
+  return joinCrlf(lines);
+}
 
 double eulumdatIntensity(int plane, int gamma) {
   return 100 * (plane + 1) + gamma + 0.5;
@@ -75,14 +92,5 @@ std::vector<std::string> EulumdatFile::lines() const {
 }
 
 std::string EulumdatFile::text() const {
-  return crlfText(lines());
-}
-
-std::string crlfText(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
+  return crlfLines(lines());
 }

@@ -1,8 +1,14 @@
-// EULUMDAT files for tests, built from a few counts.
+// Luminaire files for tests, built from a few values.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
+
+// The lines joined, each ended by CR LF.
+std::string crlfLines(std::initializer_list<std::string_view> lines);
+std::string crlfLines(const std::vector<std::string>& lines);
 
 // A file with one set of lamps, laid out as the format says: 42 header lines, Mc C-plane angles,
 // Ng gamma angles from 0 to lastGamma, then listedPlanes planes of Ng intensities.
@@ -21,6 +27,3 @@ struct EulumdatFile {
 // The intensity of listed plane p at gamma index g in those files: no two alike, with a decimal
 // part that converting to an integer would lose.
 double eulumdatIntensity(int plane, int gamma);
-
-// The lines, each ended by CR LF.
-std::string crlfText(const std::vector<std::string>& lines);
