@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <limits>
 
@@ -16,20 +15,6 @@
 
 namespace {
 
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
-
-std::string numbers(const std::vector<double>& values) {
-  std::string text;
-  for (const double value : values) {
-    text += number(value) + " ";
-  }
-  return text;
-}
-
 // The value of file row h, column v in the files below: no two alike.
 double measured(int h, int v) {
   return 10 + 100 * h + 3 * v;
@@ -38,16 +23,11 @@ double measured(int h, int v) {
 // An IES file with these angles whose value at row h, column v is value(h, v).
 std::string iesFile(const std::vector<double>& vertical, const std::vector<double>& horizontal,
                     const std::function<double(int, int)>& value = measured) {
-  std::vector<double> values;
-  for (int h = 0; h < std::ssize(horizontal); ++h) {
-    for (int v = 0; v < std::ssize(vertical); ++v) {
-      values.push_back(value(h, v));
-    }
-  }
-  return crlfLines({"IESNA:LM-63-2002", "TILT=NONE",
-                    "1 1000 1 " + std::to_string(vertical.size()) + " " +
-                        std::to_string(horizontal.size()) + " 1 2 0 0 0",
-                    "1 1 20", numbers(vertical), numbers(horizontal), numbers(values)});
+  IesFile file;
+  file.vertical = vertical;
+  file.horizontal = horizontal;
+  file.fill(value);
+  return file.text();
 }
 
 // A EULUMDAT file with these C-plane and gamma angles after lampSets sets of lamps, listing the
@@ -64,7 +44,7 @@ std::string eulumdatFile(const char* isym, const std::vector<double>& planeAngle
   std::size_t at = 42;
   for (const std::vector<double>* list : {&planeAngles, &gammaAngles}) {
     for (const double angle : *list) {
-      lines[at++] = number(angle);
+      lines[at++] = numberText(angle);
     }
   }
   lines[25] = std::to_string(lampSets);
@@ -348,7 +328,7 @@ TEST(EvenSpacingTest, AnOnlyPositiveValueBetweenNodesLoads) {
   eulumdat.listedPlanes = 1;
   eulumdat.lastGamma = "90";
   std::vector<std::string> lines = eulumdat.lines();
-  std::transform(vertical.begin(), vertical.end(), lines.end() - 8, number);
+  std::transform(vertical.begin(), vertical.end(), lines.end() - 8, numberText);
   std::copy(values.begin(), values.end(), lines.end() - 4);
   const struct {
     const char* fileName;

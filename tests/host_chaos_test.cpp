@@ -25,6 +25,7 @@
 
 #include "support/deadline.h"
 #include "support/failing_allocations.h"
+#include "support/luminaire_text.h"
 #include "support/plugin_fixture.h"
 #include "support/temporary_directory.h"
 
@@ -34,21 +35,11 @@ using Clock = std::chrono::steady_clock;
 
 // Large enough that reading it fails while memory is short (see kShortOfMemory).
 std::string largeIes() {
-  std::string text =
-      "IESNA:LM-63-2002\r\n[TEST] large\r\nTILT=NONE\r\n1 1000 1 91 37 1 2 0 0 0\r\n";
-  text += "1 1 100\r\n";
-  for (int j = 0; j <= 90; ++j) {
-    text += std::to_string(j * 2) + (j < 90 ? " " : "\r\n");
-  }
-  for (int i = 0; i <= 36; ++i) {
-    text += std::to_string(i * 10) + (i < 36 ? " " : "\r\n");
-  }
-  for (int i = 0; i <= 36; ++i) {
-    for (int j = 0; j <= 90; ++j) {
-      text += std::to_string(100 + (i * 13 + j * 7) % 500) + (j < 90 ? " " : "\r\n");
-    }
-  }
-  return text + std::string(48 * 1024, ' ');
+  IesFile file{.header = {"IESNA:LM-63-2002", "[TEST] large"},
+               .vertical = evenAngles(91, 180),
+               .horizontal = evenAngles(37, 360)};
+  file.fill([](int i, int j) { return 100 + (i * 13 + j * 7) % 500; });
+  return file.text() + std::string(48 * 1024, ' ');
 }
 
 constexpr std::size_t kShortOfMemory = 32 * 1024;  // the largest allocation while memory is short

@@ -10,6 +10,7 @@
 
 #include "support/deadline.h"
 #include "support/failing_allocations.h"
+#include "support/luminaire_text.h"
 #include "support/plugin_fixture.h"
 #include "support/temporary_directory.h"
 
@@ -353,8 +354,8 @@ TEST(NodeMessagesTest, MemoryRunningOutFailsOneFileAndTheBatchGoesOn) {
     GTEST_SKIP() << "allocations cannot be made to fail in this build";
   }
   TemporaryDirectory lamps;
-  std::string large = "IESNA:LM-63-2002\r\nTILT=NONE\r\n1 1000 1 3 1 1 2 0 0 0\r\n1 1 100\r\n";
-  large += "0 90 180\r\n0\r\n100 50 10\r\n" + std::string(64 * 1024, ' ') + "\r\n";
+  const std::string large =
+      IesFile{.values = {100, 50, 10}}.text() + std::string(64 * 1024, ' ') + "\r\n";
   const std::string largeIes = lamps.write("a-large.ies", large).string();
   const std::string largeLdt =
       lamps.write("b-large.ldt", fixtures::kLdt + std::string(64 * 1024, ' ')).string();

@@ -8,6 +8,7 @@
 #include "host/types.h"
 #include "support/deadline.h"
 #include "support/failing_allocations.h"
+#include "support/luminaire_text.h"
 #include "support/plugin_fixture.h"
 #include "support/temporary_directory.h"
 
@@ -44,43 +45,22 @@ std::vector<double> valuesOf(StartedPlugin& plugin, const std::string& file) {
 // An IES file of 181 vertical by 73 horizontal angles: its text and its grid are large beside
 // the fixtures (about 100 kB each).
 std::string largeIes() {
-  std::string text =
-      "IESNA:LM-63-2002\r\n[TEST] large\r\nTILT=NONE\r\n1 1000 1 181 73 1 2 0 0 0\r\n1 1 100\r\n";
-  for (int j = 0; j < 181; ++j) {
-    text += std::to_string(j) + (j < 180 ? " " : "\r\n");
-  }
-  for (int i = 0; i < 73; ++i) {
-    text += std::to_string(i * 5) + (i < 72 ? " " : "\r\n");
-  }
-  for (int i = 0; i < 73; ++i) {
-    for (int j = 0; j < 181; ++j) {
-      text += std::to_string(100 + (i * 7 + j * 3) % 900) + (j < 180 ? " " : "\r\n");
-    }
-  }
-  return text;
+  IesFile file{.header = {"IESNA:LM-63-2002", "[TEST] large"},
+               .vertical = evenAngles(181, 180),
+               .horizontal = evenAngles(73, 360)};
+  file.fill([](int i, int j) { return 100 + (i * 7 + j * 3) % 900; });
+  return file.text();
 }
 
 // The same size as a EULUMDAT file: 72 C-planes of 181 gamma angles, no symmetry.
 std::string largeLdt() {
-  std::string text =
-      "Orvane test lamps\r\n1\r\n0\r\n72\r\n5\r\n181\r\n1\r\nR\r\nLarge\r\nL-1\r\n"
-      "large.ldt\r\n2024-01-01\r\n100\r\n100\r\n50\r\n80\r\n80\r\n0\r\n0\r\n0\r\n0\r\n"
-      "100\r\n80\r\n1\r\n0\r\n1\r\n1\r\nLED\r\n1000\r\n3000\r\n80\r\n10\r\n";
-  for (int k = 0; k < 10; ++k) {
-    text += "0.5\r\n";
-  }
-  for (int c = 0; c < 72; ++c) {
-    text += std::to_string(c * 5) + "\r\n";
-  }
-  for (int g = 0; g < 181; ++g) {
-    text += std::to_string(g) + "\r\n";
-  }
-  for (int c = 0; c < 72; ++c) {
-    for (int g = 0; g < 181; ++g) {
-      text += std::to_string(100 + (c * 7 + g * 3) % 900) + "\r\n";
-    }
-  }
-  return text;
+  return EulumdatFile{.type = "1",
+                      .symmetry = "0",
+                      .planeCount = "72",
+                      .gammaCount = "181",
+                      .listedPlanes = 72,
+                      .lastGamma = "180"}
+      .text();
 }
 
 }  // namespace

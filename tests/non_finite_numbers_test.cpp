@@ -25,9 +25,9 @@ IesData load(const std::string& name, const std::string& text) {
 
 TEST(NonFiniteNumbersTest, ReadAsZeroInAnIesGrid) {
   for (const char* spelling : kSpellings) {
-    const IesData data =
-        load("lamp.ies", crlfLines({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 2 1 1 2 0 0 0",
-                                    "1 1 100", "0 180", "0", std::string(spelling) + " 10"}));
+    std::vector<std::string> lines = IesFile{.vertical = {0, 180}, .values = {0, 10}}.lines();
+    lines.back() = std::string(spelling) + " 10";
+    const IesData data = load("lamp.ies", crlfLines(lines));
     EXPECT_EQ(data.candela, (std::vector<Real>{0, 1, 0, 1})) << spelling;
   }
 }

@@ -46,39 +46,23 @@ CommandResult orvane(std::vector<std::string> arguments, const CommandOptions& o
 }
 
 // Three vertical angles, one horizontal: 1, 0.5 and 0 after normalising, the same all around.
-const std::string kRampIes = crlfLines({
-    "IESNA:LM-63-2002",
-    "[TEST] ramp fixture",
-    "[MANUFAC] Orvane",
-    "TILT=NONE",
-    "1 1000 1 3 1 1 2 0 0 0",
-    "1 1 10",
-    "0 90 180",
-    "0",
-    "100 50 0",
-});
+const std::string kRampIes =
+    IesFile{.header = {"IESNA:LM-63-2002", "[TEST] ramp fixture", "[MANUFAC] Orvane"}}.text();
 
 // The whole circle, no two values alike: any mix-up of u and v, or of their directions, shows.
-const std::string kAsymmetricIes = crlfLines({
-    "IESNA:LM-63-2002",
-    "[TEST] asymmetric fixture",
-    "TILT=NONE",
-    "1 1000 1 5 5 1 2 0 0 0",
-    "1 1 10",
-    "0 45 90 135 180",
-    "0 90 180 270 360",
-    "90 70 20 5 1",
-    "60 80 40 10 2",
-    "30 50 30 6 3",
-    "10 20 10 4 2",
-    "90 70 20 5 1",
-});
+const std::string kAsymmetricIes =
+    IesFile{.header = {"IESNA:LM-63-2002", "[TEST] asymmetric fixture"},
+            .vertical = {0, 45, 90, 135, 180},
+            .horizontal = {0, 90, 180, 270, 360},
+            .values = {90, 70, 20, 5,  1,  60, 80, 40, 10, 2,  30, 50, 30,
+                       6,  3,  10, 20, 10, 4,  2,  90, 70, 20, 5,  1}}
+        .text();
 
 const std::string kNoTiltIes = crlfLines({"IESNA:LM-63-2002", "[TEST] no tilt line", "1 2 3"});
 
 // Photometric type B, vertical angles from -90 to 90 degrees, the peak at 0.
-const std::string kTypeBIes = crlfLines({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 2 2 0 0 0",
-                                         "1 1 10", "-90 0 90", "0", "10 100 50"});
+const std::string kTypeBIes =
+    IesFile{.photometricType = "2", .vertical = {-90, 0, 90}, .values = {10, 100, 50}}.text();
 
 // The text with each CR LF replaced by end.
 std::string withLineEnds(const std::string& text, const std::string& end) {
@@ -162,23 +146,16 @@ std::string snapshot(const fs::path& folder, const fs::path& target) {
 std::string largeIes() {
   constexpr int kVertical = 1801;
   constexpr int kHorizontal = 4801;
-  const auto angles = [](int count, double last) {
-    std::string line;
-    char number[32];
-    for (int i = 0; i < count; ++i) {
-      std::snprintf(number, sizeof number, i == 0 ? "%g" : " %g", i * last / (count - 1));
-      line += number;
-    }
-    return line;
-  };
   std::string row(2 * kVertical - 1, ' ');
   for (size_t i = 0; i < row.size(); i += 2) {
     row[i] = '1';
   }
-  std::string text = crlfLines(
-      {"IESNA:LM-63-2002", "[TEST] large", "TILT=NONE",
-       "1 1000 1 " + std::to_string(kVertical) + " " + std::to_string(kHorizontal) + " 1 2 0 0 0",
-       "1 1 10", angles(kVertical, 180), angles(kHorizontal, 360)});
+  // The values written here, a row at a time: as numbers, they would take far more memory.
+  std::string text = IesFile{
+      .header = {"IESNA:LM-63-2002", "[TEST] large"},
+      .vertical = evenAngles(kVertical, 180),
+      .horizontal = evenAngles(kHorizontal, 360),
+      .values = {}}.text();
   text.reserve(text.size() + kHorizontal * (row.size() + 2));
   for (int plane = 0; plane < kHorizontal; ++plane) {
     text += row + "\r\n";
@@ -312,10 +289,8 @@ TEST(OrvaneCommandTest, FilesThatFailGiveTheReadersText) {
        "read as no format: an IES LM-63 file's name ends in .ies, a EULUMDAT file's in .ldt"},
       {"short.ldt", crlfLines({"Orvane", "1", "0"}), "EULUMDAT: metadata too short",
        "read as a EULUMDAT file" + noMatch},
-      {"dark.ies",
-       crlfLines({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 1 2 0 0 0", "1 1 10", "0 90 180",
-                  "0", "0 0 0"}),
-       "IES: no value greater than 0.0 found", "read as an IES LM-63 file" + noMatch},
+      {"dark.ies", IesFile{.values = {0, 0, 0}}.text(), "IES: no value greater than 0.0 found",
+       "read as an IES LM-63 file" + noMatch},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -432,9 +407,7 @@ TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailureUnlessStrict) {
     std::optional<double> greyStraightDown;
   };
   const Case cases[] = {
-      {"uplight.ies",
-       crlfLines({"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 3 1 1 2 0 0 0", "1 1 10", "90 135 180",
-                  "0", "10 50 100"}),
+      {"uplight.ies", IesFile{.vertical = {90, 135, 180}, .values = {10, 50, 100}}.text(),
        "IES: top hemisphere values found only", 0},
       {"type_b.ies", kTypeBIes, "IES: photometric type B read as type C", 0.1},
       {"linear.ldt", linear.text(),
@@ -834,8 +807,7 @@ TEST(OrvaneCommandTest, ControlCharactersInNamesAreEscaped) {
   const std::string lamp =
       folder
           .write("escape.ies",
-                 crlfLines({"IESNA:LM-63-2002", "[TEST] \x1b]0;title\x07", "TILT=NONE",
-                            "1 1000 1 3 1 1 2 0 0 0", "1 1 10", "0 90 180", "0", "100 50 0"}))
+                 IesFile{.header = {"IESNA:LM-63-2002", "[TEST] \x1b]0;title\x07"}}.text())
           .string();
   const CommandResult info = orvane({"info", lamp});
   EXPECT_EQ(info.exitCode, 0);
@@ -1080,17 +1052,14 @@ std::vector<DrawnPlane> drawnPlanes(const std::string& svg) {
 TEST(OrvaneCommandTest, PlotDrawsTheChosenPlanesAndThePlaneThroughThePeak) {
   TemporaryDirectory folder;
   // The whole circle in steps of 45 degrees; the peak in the C45 plane, a fifth of it elsewhere.
-  std::vector<std::string> lines = {"IESNA:LM-63-2002",
-                                    "[LUMINAIRE] Diagonal beam",
-                                    "TILT=NONE",
-                                    "1 1000 1 5 9 1 2 0 0 0",
-                                    "1 1 10",
-                                    "0 45 90 135 180",
-                                    "0 45 90 135 180 225 270 315 360"};
-  for (int plane = 0; plane < 9; ++plane) {
-    lines.push_back(plane == 1 ? "10 100 10 0 0" : "10 20 10 0 0");
-  }
-  const std::string lamp = folder.write("diagonal.ies", crlfLines(lines)).string();
+  IesFile diagonal{.header = {"IESNA:LM-63-2002", "[LUMINAIRE] Diagonal beam"},
+                   .vertical = evenAngles(5, 180),
+                   .horizontal = evenAngles(9, 360)};
+  diagonal.fill([](int plane, int v) {
+    constexpr double kProfile[] = {10, 20, 10, 0, 0};
+    return plane == 1 && v == 1 ? 100 : kProfile[v];
+  });
+  const std::string lamp = folder.write("diagonal.ies", diagonal.text()).string();
   struct Case {
     std::vector<std::string> planes;
     std::vector<std::string> labels;

@@ -22,11 +22,12 @@
 namespace {
 
 // One horizontal angle, so a read leaves two rows of two values.
-const std::string kLamp = crlfLines({"IESNA:LM-63-2002", "[TEST] 1", "TILT=NONE",
-                                     "1 1000 1 2 1 1 2 0 0 0", "1 1 20", "0 90", "0", "10 5"});
+const std::string kLamp = IesFile{
+    .header = {"IESNA:LM-63-2002", "[TEST] 1"},
+    .vertical = {0, 90},
+    .values = {10, 5}}.text();
 // A different grid, to tell which file was read.
-const std::string kOtherLamp = crlfLines(
-    {"IESNA:LM-63-2002", "TILT=NONE", "1 1000 1 2 1 1 2 0 0 0", "1 1 20", "0 90", "0", "5 10"});
+const std::string kOtherLamp = IesFile{.vertical = {0, 90}, .values = {5, 10}}.text();
 
 const std::vector<Real> kLampGrid = {1, 0.5, 1, 0.5};
 const std::vector<Real> kOtherLampGrid = {0.5, 1, 0.5, 1};
@@ -147,8 +148,7 @@ TEST(ReadIesFileTest, ParseErrorsReachTheConsoleOnlyWithTheSwitch) {
     TemporaryDirectory folder;
     const Filename bad = fileNameOf(folder.write("bad.ies", crlfLines({"IESNA91", "1 2 3"})));
     const Filename dark = fileNameOf(folder.write(
-        "dark.ies",
-        crlfLines({"TILT=NONE", "1 1000 1 2 1 1 2 0 0 0", "1 1 20", "0 90", "0", "0 0"})));
+        "dark.ies", IesFile{.header = {}, .vertical = {0, 90}, .values = {0, 0}}.text()));
     IesData data;
     EXPECT_EQ(readIesFile(data, bad, nullptr, consoleSwitch), 0);
     EXPECT_EQ(readIesFile(data, dark, nullptr, consoleSwitch), 0);

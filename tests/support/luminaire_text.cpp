@@ -1,12 +1,16 @@
 #include "support/luminaire_text.h"
 
-#include <cstdio>
+#include <algorithm>
+#include <charconv>
+#include <span>
 
 namespace {
 
-std::string number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
+std::string numbers(std::span<const double> values) {
+  std::string text;
+  for (const double value : values) {
+    text.append(text.empty() ? "" : " ").append(numberText(value));
+  }
   return text;
 }
 
@@ -20,6 +24,11 @@ std::string joinCrlf(const Lines& lines) {
 }
 
 }  // namespace
+
+std::string numberText(double value) {
+  char text[32];
+  return {text, std::to_chars(text, text + sizeof text, value).ptr};
+}
 
 std::string crlfLines(std::initializer_list<std::string_view> lines) {
   return joinCrlf(lines);
@@ -38,59 +47,96 @@ std::vector<std::string> EulumdatFile::lines() const {
   const int ng = std::stoi(gammaCount);
   const double gammaStep = ng > 1 ? std::stod(lastGamma) / (ng - 1) : 0;
   std::vector<std::string> out = {
-      "Orvane Test Lab",                  // company
-      type,                               // Ityp
-      symmetry,                           // Isym
-      planeCount,                         // Mc
-      mc > 0 ? number(360.0 / mc) : "0",  // distance between C-planes
-      gammaCount,                         // Ng
-      number(gammaStep),                  // distance between gamma angles
-      "TR-0815",                          // measurement report
-      "Test Luminaire",                   // luminaire name
-      "TL-1",                             // luminaire number
-      "test.ldt",                         // file name
-      "2024-05-01 / lab",                 // date / user
-      "600",                              // length
-      "600",                              // width
-      "80",                               // height
-      "580",                              // luminous area length
-      "580",                              // luminous area width
-      "0",                                // luminous height at C0
-      "0",                                // at C90
-      "0",                                // at C180
-      "0",                                // at C270
-      "100",                              // downward flux fraction
-      "85",                               // light output ratio
-      "1.0",                              // conversion factor
-      "0",                                // tilt
-      "1",                                // number of lamp sets
-      "1",                                // number of lamps
-      "LED 3000 lm",                      // lamp type
-      "3000",                             // luminous flux
-      "3000K",                            // colour appearance
-      "80",                               // colour rendering
-      "25",                               // wattage
+      "Orvane Test Lab",                      // company
+      type,                                   // Ityp
+      symmetry,                               // Isym
+      planeCount,                             // Mc
+      mc > 0 ? numberText(360.0 / mc) : "0",  // distance between C-planes
+      gammaCount,                             // Ng
+      numberText(gammaStep),                  // distance between gamma angles
+      "TR-0815",                              // measurement report
+      "Test Luminaire",                       // luminaire name
+      "TL-1",                                 // luminaire number
+      "test.ldt",                             // file name
+      "2024-05-01 / lab",                     // date / user
+      "600",                                  // length
+      "600",                                  // width
+      "80",                                   // height
+      "580",                                  // luminous area length
+      "580",                                  // luminous area width
+      "0",                                    // luminous height at C0
+      "0",                                    // at C90
+      "0",                                    // at C180
+      "0",                                    // at C270
+      "100",                                  // downward flux fraction
+      "85",                                   // light output ratio
+      "1.0",                                  // conversion factor
+      "0",                                    // tilt
+      "1",                                    // number of lamp sets
+      "1",                                    // number of lamps
+      "LED 3000 lm",                          // lamp type
+      "3000",                                 // luminous flux
+      "3000K",                                // colour appearance
+      "80",                                   // colour rendering
+      "25",                                   // wattage
   };
   for (int i = 0; i < 10; ++i) {  // direct ratios
-    out.push_back(number(0.3 + 0.06 * i));
+    out.push_back(numberText(0.3 + 0.06 * i));
   }
   for (int c = 0; c < mc; ++c) {
-    out.push_back(number(360.0 * c / mc));
+    out.push_back(numberText(360.0 * c / mc));
   }
   for (int g = 0; g + 1 < ng; ++g) {
-    out.push_back(number(gammaStep * g));
+    out.push_back(numberText(gammaStep * g));
   }
   if (ng > 0) {
     out.push_back(lastGamma);
   }
   for (int p = 0; p < listedPlanes; ++p) {
     for (int g = 0; g < ng; ++g) {
-      out.push_back(number(eulumdatIntensity(p, g)));
+      out.push_back(numberText(eulumdatIntensity(p, g)));
     }
   }
   return out;
 }
 
 std::string EulumdatFile::text() const {
+  return crlfLines(lines());
+}
+
+std::vector<double> evenAngles(int count, double last) {
+  std::vector<double> angles;
+  for (int i = 0; i < count; ++i) {
+    angles.push_back(i * last / (count - 1));
+  }
+  return angles;
+}
+
+void IesFile::fill(const std::function<double(int h, int v)>& value) {
+  values.clear();
+  for (int h = 0; h < std::ssize(horizontal); ++h) {
+    for (int v = 0; v < std::ssize(vertical); ++v) {
+      values.push_back(value(h, v));
+    }
+  }
+}
+
+std::vector<std::string> IesFile::lines() const {
+  std::vector<std::string> out = header;
+  out.push_back("TILT=NONE");
+  out.push_back(std::string("1 1000 1 ") + std::to_string(vertical.size()) + " " +
+                std::to_string(horizontal.size()) + " " + photometricType + " 2 0 0 0");
+  out.push_back("1 1 10");
+  out.push_back(numbers(vertical));
+  out.push_back(numbers(horizontal));
+  const std::span<const double> all(values);
+  const std::size_t rowLength = std::max<std::size_t>(vertical.size(), 1);
+  for (std::size_t first = 0; first < all.size(); first += rowLength) {
+    out.push_back(numbers(all.subspan(first, std::min(rowLength, all.size() - first))));
+  }
+  return out;
+}
+
+std::string IesFile::text() const {
   return crlfLines(lines());
 }

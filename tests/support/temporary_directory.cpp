@@ -8,7 +8,7 @@ TemporaryDirectory::TemporaryDirectory() {
   std::random_device random;
   const std::filesystem::path base = std::filesystem::temp_directory_path();
   do {
-    path_ = base / ("orvane-test-" + std::to_string(random()));
+    path_ = base / (std::string("orvane-test-") + std::to_string(random()));
   } while (!std::filesystem::create_directory(path_));
 }
 
