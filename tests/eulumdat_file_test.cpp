@@ -1,5 +1,4 @@
-// EULUMDAT files read through the loading entry: the record each read leaves, real files and the
-// project's samples.
+// EULUMDAT files read through the loading entry: the record each read leaves, and real files.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -218,17 +217,4 @@ TEST(EulumdatFileTest, RealFilesLoadAsTheirHeadersSay) {
     listed += entry.path().extension() == ".ldt";
   }
   EXPECT_EQ(listed, std::size(files)) << "a file of the folder is not in the table";
-}
-
-TEST(EulumdatFileTest, SamplesLoad) {
-  const std::filesystem::path folder = std::filesystem::path(ORVANE_SOURCE_DIR) / "samples";
-  const LuminaireFile samples[] = {
-      {"orvane_downlight_isym1.ldt", kFullCircle, 2, 37, kFullRange, "Downlight DL 150 round", 541,
-       541},
-      {"orvane_wallwasher_isym0.ldt", kFullCircle, 25, 37, kFullRange,
-       "Wall washer WW 220 asymmetric", 382, 411.8},
-  };
-  for (const LuminaireFile& f : samples) {
-    expectLoads(folder, f);
-  }
 }

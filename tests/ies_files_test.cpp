@@ -1,4 +1,4 @@
-// Whole IES files: the project's samples and, where present, the shared real luminaire files.
+// Whole IES files: the shared real luminaire files, where present.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,19 +54,6 @@ bool isIesFile(const fs::path& file) {
 }
 
 }  // namespace
-
-TEST(IesFilesTest, TheSamplesLoad) {
-  const std::map<std::string, Expected> samples = {
-      {"downlight.ies", {9, {"-1", "1.0", "37", "1", "Metres"}, 37, 2, kFullCircle, kLowerHalf}},
-      {"street_light.ies",
-       {10, {"12000", "1.0", "37", "19", "Feet"}, 37, 19, kHalfCircle0To180, kLowerHalf}},
-      {"asymmetric_pendant.ies",
-       {9, {"-1", "1.0", "37", "36", "Metres"}, 37, 37, kFullCircle, kFullRange}},
-  };
-  for (const auto& [name, expected] : samples) {
-    expectLoads(fs::path(ORVANE_SOURCE_DIR) / "samples" / name, &expected);
-  }
-}
 
 TEST(IesFilesTest, TheRealLuminaireFilesLoad) {
   const fs::path folder = fs::path(ORVANE_SHARED_LUMINAIRES) / "ies";

@@ -12,6 +12,7 @@
 #include "support/failing_allocations.h"
 #include "support/luminaire_text.h"
 #include "support/plugin_fixture.h"
+#include "support/samples.h"
 #include "support/temporary_directory.h"
 
 namespace {
@@ -213,20 +214,16 @@ TEST(NodeMessagesTest, OtherParametersButtonsAndMessagesChangeNothing) {
 TEST(NodeMessagesTest, EverySampleFileLoadsThroughThePanel) {
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
-  int loaded = 0;
-  for (const auto& entry :
-       std::filesystem::directory_iterator(std::filesystem::path(ORVANE_SOURCE_DIR) / "samples")) {
-    const std::string suffix = entry.path().extension().string();
-    if (suffix != ".ies" && suffix != ".ldt") {
-      continue;
-    }
-    SCOPED_TRACE(entry.path().string());
-    plugin.chooseFile(entry.path().string());
+  for (const Sample& sample : kSamples) {
+    SCOPED_TRACE(sample.name);
+    plugin.chooseFile((samplesFolder() / sample.name).string());
     EXPECT_EQ(plugin.node->parameter(kStatus), "");
-    EXPECT_NE(plugin.node->parameter(kFirstInfoLabel), "");
-    ++loaded;
+    std::vector<Row> shown;
+    for (const auto& [label, value] : sample.rows) {
+      shown.push_back({label + ": ", value});
+    }
+    EXPECT_EQ(panelRows(*plugin.node), expectedRows(shown));
   }
-  EXPECT_GT(loaded, 0);
 }
 
 // A host's console may run any code, also code that sends the printing node a message or renders

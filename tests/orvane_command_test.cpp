@@ -24,6 +24,7 @@
 #include "support/luminaire_text.h"
 #include "support/png_file.h"
 #include "support/run_command.h"
+#include "support/samples.h"
 #include "support/temporary_directory.h"
 
 // Built, like the command, with AddressSanitizer or ThreadSanitizer (GCC says so by a macro,
@@ -526,36 +527,34 @@ TEST(OrvaneCommandTest, PlotWritesWellFormedSvgNamingTheFile) {
 // The bundled samples, as the README shows them: each loads, renders and plots, and the batch
 // check finds no fault in the folder.
 TEST(OrvaneCommandTest, TheSamplesLoadRenderAndPlot) {
-  const fs::path samples = fs::path(ORVANE_SOURCE_DIR) / "samples";
   TemporaryDirectory folder;
-  int luminaires = 0;
-  for (const fs::directory_entry& entry : fs::directory_iterator(samples)) {
-    const std::string lamp = entry.path().string();
-    if (entry.path().extension() != ".ies" && entry.path().extension() != ".ldt") {
-      continue;
-    }
+  for (const Sample& sample : kSamples) {
+    const std::string lamp = (samplesFolder() / sample.name).string();
     SCOPED_TRACE(lamp);
-    ++luminaires;
     const CommandResult info = orvane({"info", lamp});
     EXPECT_EQ(info.exitCode, 0);
-    EXPECT_NE(info.out, "");
-    EXPECT_EQ(info.out.find("Status:"), std::string::npos) << info.out;
+    std::string rows;
+    for (const auto& [label, value] : sample.rows) {
+      rows += label + ": " + value + "\n";
+    }
+    EXPECT_EQ(info.out, rows);
     EXPECT_EQ(info.err, "");
 
     const CommandResult sampled = orvane({"sample", lamp}, {.input = "0 1\n0.3 0.7\n"});
     EXPECT_EQ(sampled.exitCode, 0);
-    EXPECT_EQ(numbers(sampled.out).size(), 2u);
+    const std::vector<double> values = numbers(sampled.out);
+    ASSERT_EQ(values.size(), 2u);
+    EXPECT_NEAR(values[0], sample.firstValue / sample.largestValue, 1e-6);
 
     const fs::path picture = folder.path() / "sample.png";
     EXPECT_EQ(orvane({"render", lamp, "-o", picture.string(), "--size", "16x8"}).exitCode, 0);
     EXPECT_EQ(readPng(picture).grey16.size(), 16u * 8u);
     EXPECT_EQ(orvane({"plot", lamp, "-o", (folder.path() / "sample.svg").string()}).exitCode, 0);
   }
-  EXPECT_GE(luminaires, 2);
-  const CommandResult check = orvane({"check", samples.string()});
+  const CommandResult check = orvane({"check", samplesFolder().string()});
   EXPECT_EQ(check.exitCode, 0);
   EXPECT_EQ(check.out,
-            "checked " + std::to_string(luminaires) + " files: 0 failed, 0 with notes\n");
+            "checked " + std::to_string(kSamples.size()) + " files: 0 failed, 0 with notes\n");
 }
 
 // check reports each file that failed, ends with a summary and fails when a file failed.
