@@ -2,17 +2,10 @@
 
 #include <gtest/gtest.h>
 
-TEST(IesDataTest, ResetEmptiesTheRecordAndCoversTheWholeCircle) {
-  IesData data;
-  data.fileFormat = kEulumdatFormat;
-  data.horizontalSymmetry = kSingleRow;
-  data.verticalRange = kLowerHalf;
-  data.verticalCount = 3;
-  data.horizontalCount = 2;
-  data.infoLabels = {"Name"};
-  data.infoValues = {"Lamp"};
-  data.candela = {1, 2, 3, 4, 5, 6};
+#include "support/small_record.h"
 
+TEST(IesDataTest, ResetEmptiesTheRecordAndCoversTheWholeCircle) {
+  IesData data = smallRecord();
   data.reset();
 
   EXPECT_EQ(data.fileFormat, kNoFormat);

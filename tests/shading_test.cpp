@@ -7,6 +7,7 @@
 
 #include "shading/shade.h"
 #include "shading/texture_mapping.h"
+#include "support/small_record.h"
 
 namespace {
 
@@ -273,15 +274,7 @@ TEST(ShadeSampleTest, UnusableGridsShadeBlack) {
 // A render grid takes over a record's grid, counts and kinds, and none of its texts; a record that
 // holds no file gives no grid.
 TEST(RenderGridTest, TakesTheGridOfARecordThatHoldsAFile) {
-  IesData record;
-  record.fileFormat = kEulumdatFormat;
-  record.horizontalSymmetry = kQuadrant0To90;
-  record.verticalRange = kLowerHalf;
-  record.verticalCount = 2;
-  record.horizontalCount = 3;
-  record.infoLabels = {"Name"};
-  record.infoValues = {"Lamp"};
-  record.candela = {1, 2, 3, 4, 5, 6};
+  IesData record = smallRecord();
   IesData noFormat = record;
   noFormat.fileFormat = kNoFormat;
 
