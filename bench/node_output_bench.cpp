@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "files/read_ies_file.h"
-#include "host/plugin_host.h"
+#include "host/started_shader.h"
 #include "shading/shade.h"
 
 namespace {
@@ -51,8 +51,8 @@ struct Workload {
   std::filesystem::path file;
   std::vector<OrvaneSample> samples;
   RenderGrid grid;
-  std::unique_ptr<PluginHost> host;
-  std::unique_ptr<ShaderNode> node;
+  std::unique_ptr<StartedShader> shader;
+  std::unique_ptr<ShaderRender> render;
 
   Workload() {
     file = std::filesystem::temp_directory_path() / "orvane-node-output-bench.ies";
@@ -66,22 +66,14 @@ struct Workload {
     readIesFile(record, Filename(file.string().c_str()), nullptr, 0);
     grid = RenderGrid(std::move(record));
 
-    host = std::make_unique<PluginHost>(ORVANE_PLUGIN_FILE);
-    const OrvaneShaderClass* shader = host->start() ? host->findShaderClass(1024879) : nullptr;
-    if (shader != nullptr) {
-      node = host->makeNode(*shader);
-    }
-    if (node != nullptr) {
-      node->setFilename(1000, file.string());
-      node->initRender();
+    shader = std::make_unique<StartedShader>(ORVANE_PLUGIN_FILE);
+    if (shader->ok()) {
+      render = std::make_unique<ShaderRender>(*shader, file.string());
     }
   }
   ~Workload() {
-    if (node != nullptr) {
-      node->freeRender();
-    }
-    node.reset();
-    host.reset();
+    render.reset();
+    shader.reset();
     std::filesystem::remove(file);
   }
 };
@@ -93,7 +85,7 @@ Workload& workload() {
 
 void BM_OutputThroughHost(benchmark::State& state) {
   Workload& work = workload();
-  if (work.node == nullptr || work.grid.candela.empty()) {
+  if (work.render == nullptr || !work.render->status().empty() || work.grid.candela.empty()) {
     state.SkipWithError("the plug-in did not load the luminaire");
     return;
   }
@@ -102,7 +94,7 @@ void BM_OutputThroughHost(benchmark::State& state) {
     for (const OrvaneSample& position : work.samples) {
       OrvaneSample sample = position;
       double rgb[3];
-      work.node->output(sample, rgb);
+      work.shader->node->output(sample, rgb);
       sum += rgb[0];
     }
   }

@@ -7,8 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "host/plugin_host.h"
-#include "plugin_session.h"
+#include "host/started_shader.h"
 #include "render_picture.h"
 
 namespace {
@@ -18,26 +17,21 @@ constexpr int kHeight = 2048;
 
 // The plug-in, started once, with one node that has loaded the sample.
 struct LoadedShader {
-  LoadedShader() : host(ORVANE_PLUGIN_FILE) {
-    const OrvaneShaderClass* shaderClass =
-        host.start() ? host.findShaderClass(kOrvanePluginId) : nullptr;
-    if (shaderClass == nullptr || (node = host.makeNode(*shaderClass)) == nullptr) {
-      std::fprintf(stderr, "cannot start the plug-in %s\n", ORVANE_PLUGIN_FILE);
+  StartedShader shader{ORVANE_PLUGIN_FILE};
+  std::unique_ptr<ShaderRender> render;
+
+  LoadedShader() {
+    if (!shader.ok()) {
+      std::fprintf(stderr, "%s\n", shader.error().c_str());
       std::exit(1);
     }
-    node->setFilename(kFileNameId, ORVANE_SOURCE_DIR "/samples/orvane_wallwasher_isym0.ldt");
-    node->initRender();
-    if (!node->parameter(kStatusId).empty()) {
-      std::fprintf(stderr, "the sample did not load: %s\n", node->parameter(kStatusId).c_str());
+    render = std::make_unique<ShaderRender>(
+        shader, ORVANE_SOURCE_DIR "/samples/orvane_wallwasher_isym0.ldt");
+    if (!render->status().empty()) {
+      std::fprintf(stderr, "the sample did not load: %s\n", render->status().c_str());
       std::exit(1);
     }
   }
-  ~LoadedShader() {
-    node->freeRender();
-    node.reset();
-  }
-  PluginHost host;
-  std::unique_ptr<ShaderNode> node;
 };
 
 void renderAndCount(benchmark::State& state, const std::function<double(double, double)>& shade) {
@@ -51,7 +45,7 @@ void renderAndCount(benchmark::State& state, const std::function<double(double, 
 
 void BM_RenderSample(benchmark::State& state) {
   static LoadedShader shader;
-  const ShaderNode& node = *shader.node;
+  const ShaderNode& node = *shader.shader.node;
   renderAndCount(state, [&](double u, double v) { return node.grey(u, v); });
 }
 

@@ -149,7 +149,7 @@ class Chaos {
     for (std::size_t c = 0; c < known_.size(); ++c) {
       const std::unique_ptr<ShaderNode> node = plugin_.host.makeNode(*plugin_.shaderClass);
       node->setFilename(
-          kFilename,
+          ORVANE_FILENAME,
           reference
               .write("lamp" + std::to_string(c) + (known_[c].ies ? ".ies" : ".ldt"), known_[c].text)
               .string());
@@ -176,15 +176,15 @@ class Chaos {
     ShaderNode& node = pick(random);
     switch (random() % 3) {
       case 0:
-        node.setFilename(kFilename, pickName(random));
-        node.postSetParameter(kFilename);
+        node.setFilename(ORVANE_FILENAME, pickName(random));
+        node.postSetParameter(ORVANE_FILENAME);
         break;
       case 1:
         renderOnce(node, random, 8);
         break;
       default:
         node.message(ORVANE_MSG_UPDATE);
-        node.parameter(kStatus);
+        node.parameter(ORVANE_STATUS);
         break;
     }
     --depth;
@@ -218,7 +218,7 @@ class Chaos {
     while (Clock::now() < end) {
       ShaderNode& node = pick(random);
       if (random() % 3 == 0) {
-        node.setFilename(kFilename, pickName(random));
+        node.setFilename(ORVANE_FILENAME, pickName(random));
       }
       renderOnce(node, random, 200);
     }
@@ -233,7 +233,7 @@ class Chaos {
       counts_.shortOfMemory += short_ ? 1 : 0;
       switch (random() % 5) {
         case 0:
-          EXPECT_TRUE(node.pressButton(kMulticheck));
+          EXPECT_TRUE(node.pressButton(ORVANE_MULTICHECK));
           ++counts_.batchChecks;
           break;
         case 1:
@@ -243,8 +243,8 @@ class Chaos {
           EXPECT_TRUE(node.message(ORVANE_MSG_CHANGE));
           break;
         default:
-          node.setFilename(kFilename, pickName(random));
-          EXPECT_TRUE(node.postSetParameter(kFilename));
+          node.setFilename(ORVANE_FILENAME, pickName(random));
+          EXPECT_TRUE(node.postSetParameter(ORVANE_FILENAME));
           break;
       }
       ++counts_.messages;

@@ -24,16 +24,16 @@ struct Row {
 
 std::vector<Row> panelRows(const ShaderNode& node) {
   std::vector<Row> rows;
-  for (int32_t row = 0; row < kInfoRows; ++row) {
+  for (int32_t row = 0; row < ORVANE_INFO_ROWS; ++row) {
     rows.push_back(
-        {node.parameter(kFirstInfoLabel + 2 * row), node.parameter(kFirstInfoValue + 2 * row)});
+        {node.parameter(ORVANE_INFO_LABEL + 2 * row), node.parameter(ORVANE_INFO_VALUE + 2 * row)});
   }
   return rows;
 }
 
 // The panel's fifteen rows: the given ones, then empty rows.
 std::vector<Row> expectedRows(std::vector<Row> shown) {
-  shown.resize(kInfoRows);
+  shown.resize(ORVANE_INFO_ROWS);
   return shown;
 }
 
@@ -107,8 +107,8 @@ TEST(NodeMessagesTest, TheFileChoiceFillsThePanel) {
         c.text ? directory.write(c.name, c.text).string() : directory.file(c.name).string();
     plugin.chooseFile(name);
     EXPECT_EQ(panelRows(*plugin.node), expectedRows(c.rows));
-    EXPECT_EQ(plugin.node->parameter(kStatus), c.status);
-    EXPECT_EQ(plugin.node->parameter(kFilename), name);
+    EXPECT_EQ(plugin.node->parameter(ORVANE_STATUS), c.status);
+    EXPECT_EQ(plugin.node->parameter(ORVANE_FILENAME), name);
     EXPECT_TRUE(plugin.host.console().empty());  // no batch check ran on this node
   }
 }
@@ -138,13 +138,13 @@ TEST(NodeMessagesTest, TheBatchCheckReportsTheFailingFileByItsPath) {
   EXPECT_EQ(plugin.host.dialogTitles(), (std::vector<std::string>(2, kDialogTitle)));
   // The batch writes none of the node's parameters: the panel still shows the chosen file.
   EXPECT_EQ(panelRows(*plugin.node), expectedRows(kIesRows));
-  EXPECT_EQ(plugin.node->parameter(kStatus), "");
+  EXPECT_EQ(plugin.node->parameter(ORVANE_STATUS), "");
 
   // From now on this node's reader errors reach the console, also at a file choice.
   plugin.host.clearConsole();
   plugin.chooseFile(broken);
   EXPECT_EQ(plugin.host.console(), std::vector<std::string>{broken + " - IES: TILT not found"});
-  EXPECT_EQ(plugin.node->parameter(kStatus), "Invalid IES file");
+  EXPECT_EQ(plugin.node->parameter(ORVANE_STATUS), "Invalid IES file");
 }
 
 TEST(NodeMessagesTest, ADirectoryWithoutLuminaireFilesCountsNone) {
@@ -174,7 +174,7 @@ TEST(NodeMessagesTest, ReportsItsFileAsAnAssetEvenWhenEmpty) {
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
   for (const std::string name : {"", "lamps/a.ies"}) {
-    plugin.node->setFilename(kFilename, name);
+    plugin.node->setFilename(ORVANE_FILENAME, name);
     const std::vector<HostAsset> assets = plugin.node->collectAssets();
     ASSERT_EQ(assets.size(), 1u);
     EXPECT_EQ(assets[0].fileName, name);
@@ -195,17 +195,17 @@ TEST(NodeMessagesTest, OtherParametersButtonsAndMessagesChangeNothing) {
   TemporaryDirectory lamps;
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
-  plugin.node->setFilename(kFilename, lamps.write("a.ies", fixtures::kIes).string());
+  plugin.node->setFilename(ORVANE_FILENAME, lamps.write("a.ies", fixtures::kIes).string());
   plugin.host.chosenDirectory = lamps.path().string();
-  EXPECT_TRUE(plugin.node->postSetParameter(kStatus));
-  EXPECT_TRUE(plugin.node->postSetParameter(kMulticheck));
-  EXPECT_TRUE(plugin.node->pressButton(kFilename));
+  EXPECT_TRUE(plugin.node->postSetParameter(ORVANE_STATUS));
+  EXPECT_TRUE(plugin.node->postSetParameter(ORVANE_MULTICHECK));
+  EXPECT_TRUE(plugin.node->pressButton(ORVANE_FILENAME));
   EXPECT_TRUE(plugin.node->message(ORVANE_MSG_DESCRIPTION_COMMAND, nullptr));
   EXPECT_TRUE(plugin.node->message(ORVANE_MSG_DESCRIPTION_POSTSETPARAMETER, nullptr));
   EXPECT_TRUE(plugin.node->message(ORVANE_MSG_GETALLASSETS, nullptr));
   EXPECT_TRUE(plugin.node->message(12345));
   EXPECT_EQ(panelRows(*plugin.node), expectedRows({}));
-  EXPECT_EQ(plugin.node->parameter(kStatus), "");
+  EXPECT_EQ(plugin.node->parameter(ORVANE_STATUS), "");
   EXPECT_TRUE(plugin.host.console().empty());
   EXPECT_TRUE(plugin.host.dialogTitles().empty());
   EXPECT_EQ(plugin.host.eventsAdded(), 0);
@@ -217,7 +217,7 @@ TEST(NodeMessagesTest, EverySampleFileLoadsThroughThePanel) {
   for (const Sample& sample : kSamples) {
     SCOPED_TRACE(sample.name);
     plugin.chooseFile((samplesFolder() / sample.name).string());
-    EXPECT_EQ(plugin.node->parameter(kStatus), "");
+    EXPECT_EQ(plugin.node->parameter(ORVANE_STATUS), "");
     std::vector<Row> shown;
     for (const auto& [label, value] : sample.rows) {
       shown.push_back({label + ": ", value});
@@ -248,7 +248,7 @@ TEST(NodeMessagesTest, AConsoleCallbackMayCallBackIntoTheNode) {
   };
   const Deadline deadline(std::chrono::seconds(30), "a console callback into the node");
   plugin.checkDirectory(lamps.path().string());  // prints, and enters batch mode
-  node.setFilename(kFilename, broken);
+  node.setFilename(ORVANE_FILENAME, broken);
   EXPECT_EQ(node.initRender(), 0);  // prints the reader's text
   node.freeRender();
   plugin.chooseFile(broken);  // prints it again
@@ -292,11 +292,11 @@ TEST(NodeMessagesTest, TheBatchCheckReadsOnlyTheRegularFilesItLists) {
                 lamps.file("pipe.ldt").string() + " - not a regular file",
                 "--- done checking 5 files ---",
             }));
-  EXPECT_EQ(plugin.node->parameter(kFilename), chosen);
-  EXPECT_EQ(plugin.node->parameter(kStatus), "");
+  EXPECT_EQ(plugin.node->parameter(ORVANE_FILENAME), chosen);
+  EXPECT_EQ(plugin.node->parameter(ORVANE_STATUS), "");
   EXPECT_EQ(panelRows(*plugin.node), expectedRows(kIesRows));
   ASSERT_EQ(plugin.node->initRender(), 0);
-  EXPECT_EQ(plugin.node->parameter(kStatus), "");
+  EXPECT_EQ(plugin.node->parameter(ORVANE_STATUS), "");
   EXPECT_NE(plugin.node->grey(0.2, 0.7), 0.0);
   plugin.node->freeRender();
 }
@@ -325,7 +325,7 @@ TEST(NodeMessagesTest, AnEntryWhosePathIsTooLongHasItsLine) {
             (std::vector<std::string>{"--- starting multicheck ---",
                                       (folder / name).string() + " - not a regular file",
                                       "--- done checking 1 files ---"}));
-  EXPECT_EQ(plugin.node->parameter(kFilename), "");
+  EXPECT_EQ(plugin.node->parameter(ORVANE_FILENAME), "");
 }
 #endif
 
@@ -375,7 +375,7 @@ TEST(NodeMessagesTest, MemoryRunningOutFailsOneFileAndTheBatchGoesOn) {
                                        "--- done checking 4 files ---",
                                        largeIes + " - IES: not enough memory to read the file",
                                    }));
-  EXPECT_EQ(plugin.node->parameter(kStatus), "Invalid IES file");
+  EXPECT_EQ(plugin.node->parameter(ORVANE_STATUS), "Invalid IES file");
   EXPECT_EQ(panelRows(*plugin.node), expectedRows({}));
   EXPECT_EQ(openHandleCount(), handles);
 }

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "host/types.h"
+#include "sdk/types.h"
 #include "support/deadline.h"
 #include "support/failing_allocations.h"
 #include "support/luminaire_text.h"
@@ -38,7 +38,7 @@ std::vector<double> render(ShaderNode& node) {
 // The grey values of file at the sample points, from a node of its own.
 std::vector<double> valuesOf(StartedPlugin& plugin, const std::string& file) {
   const std::unique_ptr<ShaderNode> node = plugin.host.makeNode(*plugin.shaderClass);
-  node->setFilename(kFilename, file);
+  node->setFilename(ORVANE_FILENAME, file);
   return render(*node);
 }
 
@@ -76,7 +76,7 @@ TEST(NodeRenderTest, EveryRenderReadsTheFileAnew) {
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
   const std::string name = lamps.write("lamp.ies", fixtures::kIes).string();
-  plugin.node->setFilename(kFilename, name);
+  plugin.node->setFilename(ORVANE_FILENAME, name);
   const std::vector<double> first = render(*plugin.node);
   lamps.write("lamp.ies", fixtures::kOtherIes);
   const std::vector<double> second = render(*plugin.node);
@@ -84,7 +84,7 @@ TEST(NodeRenderTest, EveryRenderReadsTheFileAnew) {
 
   const std::unique_ptr<ShaderNode> other = plugin.host.makeNode(*plugin.shaderClass);
   ASSERT_NE(other, nullptr);
-  other->setFilename(kFilename, lamps.write("other.ies", fixtures::kOtherIes).string());
+  other->setFilename(ORVANE_FILENAME, lamps.write("other.ies", fixtures::kOtherIes).string());
   EXPECT_EQ(second, render(*other));
 }
 
@@ -96,19 +96,19 @@ TEST(NodeRenderTest, AFileThatVanishedLeavesThePreviousOneShading) {
   const std::vector<double> loaded = render(*plugin.node);
   EXPECT_NE(loaded, std::vector<double>(loaded.size(), 0.0));
   plugin.chooseFile(lamps.file("absent.ies").string());
-  EXPECT_EQ(plugin.node->parameter(kStatus), "Invalid IES file");
+  EXPECT_EQ(plugin.node->parameter(ORVANE_STATUS), "Invalid IES file");
   EXPECT_EQ(render(*plugin.node), loaded);
-  EXPECT_EQ(plugin.node->parameter(kStatus), "IES: no filename given");
+  EXPECT_EQ(plugin.node->parameter(ORVANE_STATUS), "IES: no filename given");
 }
 
 TEST(NodeRenderTest, ATopHemisphereFileIsReportedOncePerRender) {
   TemporaryDirectory lamps;
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
-  plugin.node->setFilename(kFilename, lamps.write("top.ies", fixtures::kTopHemisphereIes).string());
+  plugin.node->setFilename(ORVANE_FILENAME, lamps.write("top.ies", fixtures::kTopHemisphereIes).string());
   const std::vector<double> values = render(*plugin.node);
   EXPECT_EQ(values, std::vector<double>(values.size(), 0.0));
-  EXPECT_EQ(plugin.node->parameter(kStatus), "IES: top hemisphere values found only");
+  EXPECT_EQ(plugin.node->parameter(ORVANE_STATUS), "IES: top hemisphere values found only");
   EXPECT_TRUE(plugin.host.console().empty());
 }
 
@@ -149,7 +149,7 @@ TEST(NodeRenderTest, MessagesDuringARenderDoNotReachItsSamples) {
   }
   for (int round = 0; round < 20; ++round) {
     plugin.chooseFile(round % 2 == 0 ? other : first);
-    EXPECT_TRUE(node.pressButton(kMulticheck));
+    EXPECT_TRUE(node.pressButton(ORVANE_MULTICHECK));
   }
   done = true;
   for (std::thread& thread : threads) {
@@ -178,7 +178,7 @@ TEST(NodeRenderTest, OverlappingRendersOfOneNodeEachShadeAWholeGrid) {
   ASSERT_NE(firstValues, otherValues);
   const std::vector<std::pair<double, double>> points = samplePoints();
   ShaderNode& node = *plugin.node;
-  node.setFilename(kFilename, first);
+  node.setFilename(ORVANE_FILENAME, first);
   ASSERT_EQ(node.initRender(), 0);
 
   std::atomic<bool> done{false};
@@ -197,7 +197,7 @@ TEST(NodeRenderTest, OverlappingRendersOfOneNodeEachShadeAWholeGrid) {
     });
   }
   for (int round = 0; round < 200; ++round) {
-    node.setFilename(kFilename, round % 2 == 0 ? other : first);
+    node.setFilename(ORVANE_FILENAME, round % 2 == 0 ? other : first);
     EXPECT_EQ(node.initRender(), 0);
     node.freeRender();
   }
@@ -232,7 +232,7 @@ TEST(NodeRenderTest, MemoryRunningOutRendersBlackWithItsText) {
   ShaderNode& node = *plugin.node;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    node.setFilename(kFilename, c.file);
+    node.setFilename(ORVANE_FILENAME, c.file);
     const std::vector<double> loaded = render(node);
     ASSERT_NE(loaded, std::vector<double>(loaded.size(), 0.0));
     const int handles = openHandleCount();
@@ -244,7 +244,7 @@ TEST(NodeRenderTest, MemoryRunningOutRendersBlackWithItsText) {
       EXPECT_EQ(node.grey(u, v), 0.0);
     }
     node.freeRender();
-    EXPECT_EQ(node.parameter(kStatus), c.status);
+    EXPECT_EQ(node.parameter(ORVANE_STATUS), c.status);
     EXPECT_EQ(openHandleCount(), handles);
     EXPECT_EQ(render(node), loaded);
   }
@@ -258,7 +258,7 @@ TEST(NodeRenderTest, ARenderKeepsOneCopyOfItsGrid) {
   TemporaryDirectory lamps;
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
-  plugin.node->setFilename(kFilename, lamps.write("large.ies", largeIes()).string());
+  plugin.node->setFilename(ORVANE_FILENAME, lamps.write("large.ies", largeIes()).string());
   const std::int64_t before = bytesHeldByThisThread();
   ASSERT_EQ(plugin.node->initRender(), 0);
   const std::int64_t kept = bytesHeldByThisThread() - before;

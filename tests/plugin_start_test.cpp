@@ -33,7 +33,7 @@ TEST(PluginStartTest, RegistersTheShaderAndPrintsTheBanner) {
   EXPECT_EQ(host.console(), kBanner);
   ASSERT_EQ(host.shaderClasses().size(), 1u);
   const OrvaneShaderClass& shader = *host.shaderClasses().front();
-  EXPECT_EQ(shader.pluginId, kPluginId);
+  EXPECT_EQ(shader.pluginId, ORVANE_PLUGIN_ID);
   EXPECT_STREQ(shader.name, "Orvane");
   EXPECT_STREQ(shader.description, "Xorvane");
 }
@@ -41,18 +41,18 @@ TEST(PluginStartTest, RegistersTheShaderAndPrintsTheBanner) {
 TEST(PluginStartTest, TheDescriptionDeclaresEveryParameterWithItsKind) {
   PluginHost host(ORVANE_PLUGIN_FILE);
   ASSERT_TRUE(host.start());
-  const OrvaneShaderClass* shader = host.findShaderClass(kPluginId);
+  const OrvaneShaderClass* shader = host.findShaderClass(ORVANE_PLUGIN_ID);
   ASSERT_NE(shader, nullptr);
   std::map<int32_t, int32_t> declared;
   for (int32_t i = 0; i < shader->parameterCount; ++i) {
     declared[shader->parameters[i].id] = shader->parameters[i].kind;
   }
-  std::map<int32_t, int32_t> expected = {{kFilename, ORVANE_PARAM_FILENAME},
-                                         {kStatus, ORVANE_PARAM_TEXT},
-                                         {kMulticheck, ORVANE_PARAM_BUTTON}};
-  for (int32_t row = 0; row < kInfoRows; ++row) {
-    expected[kFirstInfoLabel + 2 * row] = ORVANE_PARAM_TEXT;
-    expected[kFirstInfoValue + 2 * row] = ORVANE_PARAM_TEXT;
+  std::map<int32_t, int32_t> expected = {{ORVANE_FILENAME, ORVANE_PARAM_FILENAME},
+                                         {ORVANE_STATUS, ORVANE_PARAM_TEXT},
+                                         {ORVANE_MULTICHECK, ORVANE_PARAM_BUTTON}};
+  for (int32_t row = 0; row < ORVANE_INFO_ROWS; ++row) {
+    expected[ORVANE_INFO_LABEL + 2 * row] = ORVANE_PARAM_TEXT;
+    expected[ORVANE_INFO_VALUE + 2 * row] = ORVANE_PARAM_TEXT;
   }
   EXPECT_EQ(declared, expected);
 }

@@ -39,7 +39,7 @@ int runInfo(PluginSession& session, const CommandLine& commandLine) {
   FileReport report = session.check(file);
   if (report.loaded && !(panel.answered && panel.status.empty())) {
     // The panel takes a name as it is given; a render also looks next to the document.
-    const std::string found = session.node().parameter(kFileNameId);
+    const std::string found = session.fileName();
     report = failedReport(file, found != file
                                     ? "not found as given; a render reads " + found
                                     : "the panel could not load the file, though a render can");

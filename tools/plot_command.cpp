@@ -38,7 +38,7 @@ int runPlot(PluginSession& session, const CommandLine& commandLine) {
           diagram.firstVerticalAngle = -90;
         }
         // Asked once the samples are taken: the panel's read changes the status field.
-        const std::string name = luminaireName(session, node.parameter(kFileNameId));
+        const std::string name = luminaireName(session, session.fileName());
         const std::string fileName = std::filesystem::path(commandLine.file()).filename().string();
         diagram.title = name.empty() ? fileName : name;
         diagram.subtitle = name.empty() ? "" : fileName;

@@ -31,53 +31,37 @@ std::string pluginPath(const std::string& given) {
   return given.find('/') == std::string::npos ? "./" + given : given;
 }
 
+// Console lines go to stream as they come, control characters escaped.
+std::function<void(const std::string&)> printTo(std::FILE* stream) {
+  return [stream](const std::string& line) {
+    std::fprintf(stream, "%s\n", printable(line).c_str());
+    std::fflush(stream);
+  };
+}
+
 }  // namespace
 
 PluginSession::PluginSession(const CommandLine& commandLine)
-    : host_(commandLine.plugin.empty() ? defaultPluginPath(commandLine.commandPath)
-                                       : pluginPath(commandLine.plugin)) {
-  if (!host_.loaded()) {
-    error_ = "cannot load the plug-in: " + host_.loadError();
-    return;
-  }
-  host_.documentPath = documentDirectory(commandLine.document);
-  const auto printTo = [](std::FILE* stream) {
-    return [stream](const std::string& line) {
-      std::fprintf(stream, "%s\n", printable(line).c_str());
-      std::fflush(stream);
-    };
-  };
-  if (commandLine.verbose) {
-    host_.onConsoleLine = printTo(stderr);
-  }
-  if (!host_.start()) {
-    error_ = "the plug-in did not start";
-    return;
-  }
-  host_.onConsoleLine = printTo(stderr);
-  host_.clearConsole();
-  const OrvaneShaderClass* shaderClass = host_.findShaderClass(kOrvanePluginId);
-  if (shaderClass == nullptr) {
-    error_ = "the plug-in registered no Orvane shader";
-    return;
-  }
-  node_ = host_.makeNode(*shaderClass);
-  if (node_ == nullptr) {
-    error_ = "the plug-in made no shader node";
-  }
-}
-
-PluginSession::~PluginSession() {
-  node_.reset();  // the node goes before the plug-in ends
+    : shader_(commandLine.plugin.empty() ? defaultPluginPath(commandLine.commandPath)
+                                         : pluginPath(commandLine.plugin),
+              [&](PluginHost& host) {
+                host.documentPath = documentDirectory(commandLine.document);
+                if (commandLine.verbose) {
+                  host.onConsoleLine = printTo(stderr);
+                }
+              }) {
+  shader_.host.onConsoleLine = printTo(stderr);
+  shader_.host.clearConsole();
 }
 
 PluginSession::Panel PluginSession::choose(const std::string& file) {
-  node_->setFilename(kFileNameId, file);
+  ShaderNode& node = *shader_.node;
+  node.setFilename(shader_.ids.fileName, file);
   Panel panel;
-  panel.answered = node_->postSetParameter(kFileNameId);
-  for (int row = 0; row < kInfoRows; ++row) {
-    std::string label = node_->parameter(kFirstInfoLabelId + 2 * row);
-    std::string value = node_->parameter(kFirstInfoLabelId + 2 * row + 1);
+  panel.answered = node.postSetParameter(shader_.ids.fileName);
+  for (const OrvaneParameterIds::InfoRow& row : shader_.ids.infoRows) {
+    std::string label = node.parameter(row.label);
+    std::string value = node.parameter(row.value);
     if (!label.empty() || !value.empty()) {
       panel.rows.emplace_back(std::move(label), std::move(value));
     }
@@ -88,30 +72,27 @@ PluginSession::Panel PluginSession::choose(const std::string& file) {
 
 int PluginSession::renderFile(const std::string& file,
                               const std::function<int(const ShaderNode&)>& work) {
-  struct EndRender {
-    ShaderNode& node;
-    ~EndRender() { node.freeRender(); }
-  } endRender{*node_};
-  const FileReport load = loadForRender(file);
+  const ShaderRender render(shader_, file);
+  const FileReport load = report(file, render);
   printReport(load);
-  return load.loaded ? work(*node_) : 1;
+  return load.loaded ? work(*shader_.node) : 1;
 }
 
-FileReport PluginSession::loadForRender(const std::string& file) {
-  node_->setFilename(kFileNameId, file);
-  node_->setText(kStatusId, "");
-  const bool prepared = node_->initRender() == 0;
-  return fileReport(file, node_->parameter(kFileNameId), prepared, status());
+FileReport PluginSession::report(const std::string& file, const ShaderRender& render) const {
+  return fileReport(file, fileName(), render.prepared(), render.status());
 }
 
 FileReport PluginSession::check(const std::string& file) {
-  FileReport report = loadForRender(file);
-  node_->freeRender();
-  return report;
+  const ShaderRender render(shader_, file);
+  return report(file, render);
+}
+
+std::string PluginSession::fileName() const {
+  return shader_.node->parameter(shader_.ids.fileName);
 }
 
 std::string PluginSession::status() const {
-  return node_->parameter(kStatusId);
+  return shader_.node->parameter(shader_.ids.status);
 }
 
 void printError(const std::string& text) {

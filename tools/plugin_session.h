@@ -10,17 +10,7 @@
 
 #include "command_line.h"
 #include "file_report.h"
-#include "host/plugin_host.h"
-
-// The plug-in's shader and the description ids of its node's parameters.
-enum : int32_t {
-  kOrvanePluginId = 1024879,
-  kFileNameId = 1000,
-  kStatusId = 1003,
-  kMulticheckId = 1004,
-  kFirstInfoLabelId = 1009,  // row i: label 1009 + 2i, value 1010 + 2i
-  kInfoRows = 15,
-};
+#include "host/started_shader.h"
 
 class PluginSession {
  public:
@@ -30,15 +20,13 @@ class PluginSession {
   // with control characters escaped; the start banner only with --verbose. ok() tells whether
   // all that worked, error() why not.
   explicit PluginSession(const CommandLine& commandLine);
-  ~PluginSession();
-  PluginSession(const PluginSession&) = delete;
-  PluginSession& operator=(const PluginSession&) = delete;
 
-  bool ok() const { return node_ != nullptr; }
-  const std::string& error() const { return error_; }
+  bool ok() const { return shader_.ok(); }
+  const std::string& error() const { return shader_.error(); }
 
-  PluginHost& host() { return host_; }
-  ShaderNode& node() { return *node_; }
+  ShaderNode& node() { return *shader_.node; }
+  // The file name that the node holds, as the plug-in resolved it.
+  std::string fileName() const;
 
   struct Panel {
     bool answered = false;  // the node's answer to the file's choice
@@ -54,20 +42,17 @@ class PluginSession {
   // work. Returns work's exit code.
   int renderFile(const std::string& file, const std::function<int(const ShaderNode&)>& work);
 
-  // Loads file as a render does (InitRender), with the status field cleared before; the caller
-  // ends the render with FreeRender. What the plug-in says after the read tells whether the file
-  // loaded: a render hook that answered failure, or a text in the status field other than a note
-  // on a loaded file, is a failure.
-  FileReport loadForRender(const std::string& file);
-  // Loads file and ends the render at once: what a load of it comes to.
+  // Loads file and ends the render at once: what a load of it comes to. What the plug-in says
+  // after the read tells whether the file loaded: a render hook that answered failure, or a text
+  // in the status field other than a note on a loaded file, is a failure.
   FileReport check(const std::string& file);
   // The node's status text when it holds one, for a note after the work.
   std::string status() const;
 
  private:
-  PluginHost host_;
-  std::unique_ptr<ShaderNode> node_;
-  std::string error_;
+  FileReport report(const std::string& file, const ShaderRender& render) const;
+
+  StartedShader shader_;
 };
 
 // Prints "orvane: TEXT" on standard error, control characters escaped.

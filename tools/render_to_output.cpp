@@ -21,7 +21,7 @@ int renderToOutput(PluginSession& session, const CommandLine& commandLine, const
   }
   return session.renderFile(commandLine.file(), [&](const ShaderNode& node) {
     // The render may have found the file elsewhere, next to the document.
-    if (refuseInput(output, commandLine.output, node.parameter(kFileNameId))) {
+    if (refuseInput(output, commandLine.output, session.fileName())) {
       return 2;
     }
     const std::string error = work(node, output);

@@ -1,6 +1,6 @@
 #include "diagnostics/debug_helper.h"
 
-#include "host/host_services.h"
+#include "sdk/host_services.h"
 
 Int32 debugHelper(const String& text, BaseContainer* container, Int32 consoleSwitch,
                   const Filename& fileName) {

@@ -1,10 +1,8 @@
 // The one path by which an error text reaches the user.
 #pragma once
 
-#include "host/base_container.h"
-
-// Description id of the status field.
-enum { ORVANE_STATUS = 1003 };
+#include "orvane/ids.h"
+#include "sdk/base_container.h"
 
 // Stores text in the status field of container (when given) and, when consoleSwitch is nonzero,
 // prints the console line "FILE - TEXT". Always 0, the failure result its callers return.

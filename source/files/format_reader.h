@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "files/ies_data.h"
-#include "host/base_container.h"
+#include "sdk/base_container.h"
 
 // How a reader reports an error: to debugHelper with this container, console switch and file.
 struct ReadReport {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "host/host_string.h"
+#include "sdk/host_string.h"
 
 // Which part of the circle of horizontal angles the grid covers.
 enum HorizontalSymmetry : Int32 {

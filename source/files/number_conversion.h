@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/host_string.h"
+#include "sdk/host_string.h"
 
 // The decimal number that text spells. Blanks (space, tab, CR, LF) around it are ignored, a
 // leading "+" is allowed and a comma may stand for the decimal point. None for text that is not

@@ -8,8 +8,8 @@
 #include "files/finish_grid.h"
 #include "files/format_reader.h"
 #include "files/tokenisers.h"
-#include "host/files.h"
-#include "host/host_services.h"
+#include "sdk/files.h"
+#include "sdk/host_services.h"
 
 namespace {
 

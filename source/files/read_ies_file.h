@@ -2,11 +2,8 @@
 #pragma once
 
 #include "files/ies_data.h"
-#include "host/base_container.h"
-
-// Description id of the node's file-name parameter, which receives a name found next to the
-// active document.
-enum { ORVANE_FILENAME = 1000 };
+#include "orvane/ids.h"
+#include "sdk/base_container.h"
 
 // Keeps fileName when anything exists under it. Otherwise looks for its last component in the
 // active document's directory, then in that directory's "tex" folder, and stores the name found

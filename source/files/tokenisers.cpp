@@ -5,7 +5,7 @@
 #include <string>
 
 #include "files/number_conversion.h"
-#include "host/files.h"
+#include "sdk/files.h"
 
 void getFileContent(Filename fileName, String& text) {
   text = String();

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/filename.h"
+#include "sdk/filename.h"
 
 // The whole file as text, up to its first zero byte; empty when it cannot be opened or is too
 // long for 32-bit positions.

@@ -8,7 +8,7 @@ void OrvaneData::displayIesInfos(IesData* data, BaseContainer* container) {
     return;
   }
   container->SetString(ORVANE_STATUS, String());
-  for (Int32 row = 0; row < kInfoRowCount; ++row) {
+  for (Int32 row = 0; row < ORVANE_INFO_ROWS; ++row) {
     container->SetString(ORVANE_INFO_LABEL + 2 * row, String());
     container->SetString(ORVANE_INFO_VALUE + 2 * row, String());
   }
@@ -16,8 +16,8 @@ void OrvaneData::displayIesInfos(IesData* data, BaseContainer* container) {
     container->SetString(ORVANE_STATUS, String("Invalid IES file"));
     return;
   }
-  const std::size_t shown = std::min(
-      {data->infoLabels.size(), data->infoValues.size(), static_cast<std::size_t>(kInfoRowCount)});
+  const std::size_t shown = std::min({data->infoLabels.size(), data->infoValues.size(),
+                                      static_cast<std::size_t>(ORVANE_INFO_ROWS)});
   for (std::size_t row = 0; row < shown; ++row) {
     const Int32 offset = 2 * static_cast<Int32>(row);
     container->SetString(ORVANE_INFO_LABEL + offset, data->infoLabels[row] + String(": "));

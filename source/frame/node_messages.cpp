@@ -2,8 +2,8 @@
 // and the update messages.
 #include "frame/orvane.h"
 
-#include "host/files.h"
-#include "host/host_services.h"
+#include "sdk/files.h"
+#include "sdk/host_services.h"
 
 namespace {
 

@@ -15,17 +15,8 @@
 #include "files/ies_data.h"
 #include "files/read_ies_file.h"
 #include "frame/render_grids.h"
-#include "host/shader_data.h"
-
-// Description ids of the node's parameters besides ORVANE_FILENAME (1000, the loading entry's)
-// and ORVANE_STATUS (1003, the error path's). Row i of the information panel, i = 0 to 14, is
-// ORVANE_INFO_LABEL + 2i and ORVANE_INFO_VALUE + 2i.
-enum {
-  ORVANE_MULTICHECK = 1004,
-  ORVANE_INFO_LABEL = 1009,
-  ORVANE_INFO_VALUE = 1010,
-};
-constexpr Int32 kInfoRowCount = 15;
+#include "orvane/ids.h"
+#include "sdk/shader_data.h"
 
 class OrvaneData : public ShaderData {
  public:

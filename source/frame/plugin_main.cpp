@@ -1,24 +1,18 @@
 // Start, messages and end of the plug-in, and the shader's registration.
 #include "frame/orvane.h"
-#include "host/host_services.h"
-#include "host/plugin_entry.h"
-#include "host/resource.h"
+#include "sdk/host_services.h"
+#include "sdk/plugin_entry.h"
+#include "sdk/resource.h"
 
-namespace {
-
-constexpr Int32 kPluginId = 1024879;
-constexpr Int32 kNameString = 10000;
-
-}  // namespace
-
-// Offers the shader under the name of string 10000; with an empty name the shader is left out
+// Offers the shader under the name of its name string; with an empty name the shader is left out
 // and the start still succeeds.
 Bool RegisterOrvane() {
-  const String name = GeLoadString(kNameString);
+  const String name = GeLoadString(ORVANE_NAME_STRING);
   if (name.IsEmpty()) {
     return true;
   }
-  return RegisterShaderPlugin(kPluginId, name, 0, OrvaneData::Alloc, String("Xorvane"), 0, nullptr);
+  return RegisterShaderPlugin(ORVANE_PLUGIN_ID, name, 0, OrvaneData::Alloc, String("Xorvane"), 0,
+                              nullptr);
 }
 
 Bool PluginStart() {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "files/ies_data.h"
-#include "host/filename.h"
+#include "sdk/filename.h"
 
 struct Loaded {
   Int32 result = 0;

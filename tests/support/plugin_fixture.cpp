@@ -100,32 +100,19 @@ const char* const kLdt =
 
 }  // namespace fixtures
 
-StartedPlugin::StartedPlugin() {
-  if (!host.loaded()) {
-    ADD_FAILURE() << host.loadError();
-    return;
+StartedPlugin::StartedPlugin() : StartedShader(ORVANE_PLUGIN_FILE) {
+  if (!ok()) {
+    ADD_FAILURE() << error();
   }
-  EXPECT_TRUE(host.start());
   host.clearConsole();
-  shaderClass = host.findShaderClass(kPluginId);
-  if (shaderClass == nullptr) {
-    ADD_FAILURE() << "the shader was not registered";
-    return;
-  }
-  node = host.makeNode(*shaderClass);
-  EXPECT_NE(node, nullptr);
-}
-
-StartedPlugin::~StartedPlugin() {
-  node.reset();
 }
 
 void StartedPlugin::chooseFile(const std::string& name) {
-  node->setFilename(kFilename, name);
-  EXPECT_TRUE(node->postSetParameter(kFilename));
+  node->setFilename(ORVANE_FILENAME, name);
+  EXPECT_TRUE(node->postSetParameter(ORVANE_FILENAME));
 }
 
 void StartedPlugin::checkDirectory(const std::optional<std::string>& directory) {
   host.chosenDirectory = directory;
-  EXPECT_TRUE(node->pressButton(kMulticheck));
+  EXPECT_TRUE(node->pressButton(ORVANE_MULTICHECK));
 }

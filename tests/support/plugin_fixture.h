@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "host/plugin_host.h"
+#include "host/started_shader.h"
+#include "orvane/ids.h"
 
 // A fresh directory, removed with everything in it when the object goes.
 class ScratchDirectory {
@@ -42,29 +43,13 @@ extern const char* const kBrokenIes;
 extern const char* const kLdt;
 }  // namespace fixtures
 
-// The built plug-in, started by a host of the tests' own, with one node of its shader.
-struct StartedPlugin {
+// The built plug-in, started by a host of the tests' own, with one node of its shader; a failure
+// to start fails the test.
+struct StartedPlugin : StartedShader {
   StartedPlugin();
-  ~StartedPlugin();
 
-  PluginHost host{ORVANE_PLUGIN_FILE};
-  const OrvaneShaderClass* shaderClass = nullptr;
-  std::unique_ptr<ShaderNode> node;
-
-  // The file choice in the panel: the name set as parameter 1000, then its message.
+  // The file choice in the panel: the name set as the file-name parameter, then its message.
   void chooseFile(const std::string& name);
   // The batch-check button with the directory dialog answering directory (none: cancelled).
   void checkDirectory(const std::optional<std::string>& directory);
-};
-
-// Description ids and the plug-in id, as a host knows them from the description and the
-// registration.
-enum : int32_t {
-  kPluginId = 1024879,
-  kFilename = 1000,
-  kStatus = 1003,
-  kMulticheck = 1004,
-  kFirstInfoLabel = 1009,
-  kFirstInfoValue = 1010,
-  kInfoRows = 15,
 };

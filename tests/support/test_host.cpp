@@ -1,6 +1,6 @@
 #include "support/test_host.h"
 
-#include "host/host_services.h"
+#include "sdk/host_services.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host_abi.h"
+#include "orvane/host_abi.h"
 
 class TestHost {
  public:

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host_abi.h"
+#include "orvane/host_abi.h"
 #include "host/shared_library.h"
 
 class ShaderNode;

@@ -3,8 +3,8 @@
 // without that service would: nothing printed, no document, a cancelled dialog.
 #pragma once
 
-#include "host/base_container.h"
-#include "host/host_abi.h"
+#include "sdk/base_container.h"
+#include "orvane/host_abi.h"
 
 // Installs the host's table; a table of an unknown version or too small is refused (false).
 bool setHostTable(const OrvaneHostTable* table);

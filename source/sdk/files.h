@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "host/filename.h"
+#include "sdk/filename.h"
 
 enum { FILEOPEN_READ = 1, FILEDIALOG_NONE = 2, BYTEORDER_MOTOROLA = 1 };
 

@@ -1,7 +1,7 @@
 // The host's file name: a path held as text.
 #pragma once
 
-#include "host/host_string.h"
+#include "sdk/host_string.h"
 
 enum { FILESELECTTYPE_ANYTHING = 0, FILESELECT_DIRECTORY = 2 };
 

@@ -13,8 +13,8 @@
  *
  * Both tables begin with a version and their size: a reader rejects a version it does not know
  * and never reads past the size that the writer stated. */
-#ifndef ORVANE_HOST_HOST_ABI_H
-#define ORVANE_HOST_HOST_ABI_H
+#ifndef ORVANE_HOST_ABI_H
+#define ORVANE_HOST_ABI_H
 
 #include <stdint.h>
 

@@ -1,4 +1,4 @@
-#include "host/shader_data.h"
+#include "sdk/shader_data.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/host_services.h"
-#include "host/resource.h"
+#include "sdk/host_services.h"
+#include "sdk/resource.h"
 
 GeListNode::GeListNode(std::unique_ptr<ShaderData> data) : data_(std::move(data)) {}
 GeListNode::~GeListNode() = default;

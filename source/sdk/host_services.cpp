@@ -1,8 +1,8 @@
-#include "host/host_services.h"
+#include "sdk/host_services.h"
 
 #include <cstddef>
 
-#include "host/shader_data.h"
+#include "sdk/shader_data.h"
 
 namespace {
 

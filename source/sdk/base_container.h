@@ -8,7 +8,7 @@
 #include <map>
 #include <mutex>
 
-#include "host/filename.h"
+#include "sdk/filename.h"
 
 class BaseContainer {
  public:

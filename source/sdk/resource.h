@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "host/host_string.h"
+#include "sdk/host_string.h"
 
 class GeResource {
  public:

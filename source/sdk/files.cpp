@@ -1,4 +1,4 @@
-#include "host/files.h"
+#include "sdk/files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,11 +1,11 @@
 // The library's one export.
 #include <cstdint>
 
-#include "host/host_abi.h"
-#include "host/host_services.h"
-#include "host/plugin_entry.h"
-#include "host/resource.h"
-#include "host/shader_data.h"
+#include "orvane/host_abi.h"
+#include "sdk/host_services.h"
+#include "sdk/plugin_entry.h"
+#include "sdk/resource.h"
+#include "sdk/shader_data.h"
 
 #if defined(_WIN32)
 #define ORVANE_EXPORT __declspec(dllexport)

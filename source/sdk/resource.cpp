@@ -1,4 +1,4 @@
-#include "host/resource.h"
+#include "sdk/resource.h"
 
 #include <charconv>
 #include <filesystem>
@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "host/host_abi.h"
-#include "host/host_services.h"
+#include "orvane/host_abi.h"
+#include "sdk/host_services.h"
 
 namespace {
 

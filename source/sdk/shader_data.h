@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "host/base_container.h"
-#include "host/host_abi.h"
+#include "sdk/base_container.h"
+#include "orvane/host_abi.h"
 
 // The host's handle of a node, complete on the plug-in's side.
 struct OrvaneNode {};

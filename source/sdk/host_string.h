@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/types.h"
+#include "sdk/types.h"
 
 class String {
  public:

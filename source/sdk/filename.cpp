@@ -1,9 +1,9 @@
-#include "host/filename.h"
+#include "sdk/filename.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "host/host_services.h"
+#include "sdk/host_services.h"
 
 namespace {
 

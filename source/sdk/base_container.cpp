@@ -1,4 +1,4 @@
-#include "host/base_container.h"
+#include "sdk/base_container.h"
 
 void BaseContainer::SetString(Int32 id, const String& text) {
   String copy = text;  // allocated before the lock: others wait for the swap alone

@@ -1,0 +1,90 @@
+#include "host/started_shader.h"
+
+#include <optional>
+#include <string_view>
+
+#include "orvane/ids.h"
+
+namespace {
+
+std::optional<int32_t> findParameter(const OrvaneShaderClass& shaderClass,
+                                     std::string_view symbol) {
+  for (int32_t i = 0; i < shaderClass.parameterCount; ++i) {
+    const OrvaneParameter& parameter = shaderClass.parameters[i];
+    if (parameter.name != nullptr && parameter.name == symbol) {
+      return parameter.id;
+    }
+  }
+  return std::nullopt;
+}
+
+// The ids of the symbols the node needs; false, naming the first missing symbol, when one is not
+// there. The information rows run from ORVANE_INFO_LABEL/ORVANE_INFO_VALUE over
+// ORVANE_INFO_LABEL_1/ORVANE_INFO_VALUE_1 on, as far as the description declares them.
+bool findIds(const OrvaneShaderClass& shaderClass, OrvaneParameterIds& ids, std::string& missing) {
+  const auto find = [&](std::string_view symbol, int32_t& id) {
+    const std::optional<int32_t> found = findParameter(shaderClass, symbol);
+    if (!found) {
+      missing = symbol;
+      return false;
+    }
+    id = *found;
+    return true;
+  };
+  if (!find("ORVANE_FILENAME", ids.fileName) || !find("ORVANE_STATUS", ids.status) ||
+      !find("ORVANE_MULTICHECK", ids.multicheck)) {
+    return false;
+  }
+  for (int row = 0;; ++row) {
+    const std::string suffix = row == 0 ? "" : "_" + std::to_string(row);
+    const std::optional<int32_t> label = findParameter(shaderClass, "ORVANE_INFO_LABEL" + suffix);
+    const std::optional<int32_t> value = findParameter(shaderClass, "ORVANE_INFO_VALUE" + suffix);
+    if (!label || !value) {
+      return true;
+    }
+    ids.infoRows.push_back({*label, *value});
+  }
+}
+
+}  // namespace
+
+StartedShader::StartedShader(const std::string& libraryPath,
+                             const std::function<void(PluginHost&)>& prepare)
+    : host(libraryPath) {
+  if (!host.loaded()) {
+    error_ = "cannot load the plug-in: " + host.loadError();
+    return;
+  }
+  if (prepare) {
+    prepare(host);
+  }
+  if (!host.start()) {
+    error_ = "the plug-in did not start";
+    return;
+  }
+  shaderClass = host.findShaderClass(ORVANE_PLUGIN_ID);
+  if (shaderClass == nullptr) {
+    error_ = "the plug-in registered no Orvane shader";
+    return;
+  }
+  std::string missing;
+  if (!findIds(*shaderClass, ids, missing)) {
+    error_ = "the Orvane shader's description lacks " + missing;
+    return;
+  }
+  node = host.makeNode(*shaderClass);
+  if (node == nullptr) {
+    error_ = "the plug-in made no shader node";
+  }
+}
+
+StartedShader::~StartedShader() {
+  node.reset();
+}
+
+ShaderRender::ShaderRender(StartedShader& shader, const std::string& file) : node_(*shader.node) {
+  node_.setFilename(shader.ids.fileName, file);
+  node_.setText(shader.ids.status, "");
+  prepared_ = node_.initRender() == 0;
+  status_ = node_.parameter(shader.ids.status);
+}
