@@ -81,8 +81,8 @@ TEST(NodeMessagesTest, TheFileChoiceFillsThePanel) {
     std::string status;
   };
   const Case cases[] = {
-      {"good.ies", fixtures::kIes, kIesRows, ""},
-      {"many.ies", fixtures::kManyRowsIes, manyRows, ""},
+      {"good.ies", fixtures::kIes.c_str(), kIesRows, ""},
+      {"many.ies", fixtures::kManyRowsIes.c_str(), manyRows, ""},
       {"good.LDT",
        fixtures::kLdt,
        {{"Name: ", "Test downlight"},

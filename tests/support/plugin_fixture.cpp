@@ -2,75 +2,31 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <random>
-
-ScratchDirectory::ScratchDirectory() {
-  std::random_device random;
-  const std::filesystem::path base = std::filesystem::temp_directory_path();
-  do {
-    path_ = base / ("orvane-test-" + std::to_string(random()));
-  } while (!std::filesystem::create_directory(path_));
-}
-
-ScratchDirectory::~ScratchDirectory() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ScratchDirectory::write(const std::string& name, const std::string& text) const {
-  const std::string full = file(name);
-  std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-  std::ofstream(full, std::ios::binary) << text;
-  return full;
-}
+#include "support/luminaire_text.h"
 
 namespace fixtures {
 
-const char* const kIes =
-    "IESNA:LM-63-2002\r\n"
-    "[TEST] ORV-1\r\n"
-    "[MANUFAC] Orvane test lamps\r\n"
-    "TILT=NONE\r\n"
-    "1 1000 1 5 3 1 2 0 0 0\r\n"
-    "1 1 100\r\n"
-    "0 45 90 135 180\r\n"
-    "0 90 180\r\n"
-    "100 80 50 20 5\r\n"
-    "100 60 40 10 5\r\n"
-    "100 40 20 5 5\r\n";
+const std::string kIes = IesFile{
+    .header = {"IESNA:LM-63-2002", "[TEST] ORV-1", "[MANUFAC] Orvane test lamps"},
+    .vertical = {0, 45, 90, 135, 180},
+    .horizontal = {0, 90, 180},
+    .values = {100, 80, 50, 20, 5, 100, 60, 40, 10, 5, 100, 40, 20, 5,
+               5}}.text();
 
-const char* const kOtherIes =
-    "IESNA:LM-63-2002\r\n"
-    "[TEST] ORV-2\r\n"
-    "TILT=NONE\r\n"
-    "1 1000 1 5 3 1 2 0 0 0\r\n"
-    "1 1 100\r\n"
-    "0 45 90 135 180\r\n"
-    "0 90 180\r\n"
-    "10 30 100 30 10\r\n"
-    "20 50 90 50 20\r\n"
-    "30 70 80 70 30\r\n";
+const std::string kOtherIes = IesFile{
+    .header = {"IESNA:LM-63-2002", "[TEST] ORV-2"},
+    .vertical = {0, 45, 90, 135, 180},
+    .horizontal = {0, 90, 180},
+    .values = {10, 30, 100, 30, 10, 20, 50, 90, 50, 20, 30, 70, 80, 70,
+               30}}.text();
 
-const char* const kManyRowsIes =
-    "IESNA:LM-63-2002\r\n"
-    "[K01] 1\r\n[K02] 2\r\n[K03] 3\r\n[K04] 4\r\n[K05] 5\r\n[K06] 6\r\n"
-    "[K07] 7\r\n[K08] 8\r\n[K09] 9\r\n[K10] 10\r\n[K11] 11\r\n[K12] 12\r\n"
-    "TILT=NONE\r\n"
-    "1 1000 1 3 1 1 2 0 0 0\r\n"
-    "1 1 100\r\n"
-    "0 90 180\r\n"
-    "0\r\n"
-    "100 50 10\r\n";
+const std::string kManyRowsIes = IesFile{
+    .header = {"IESNA:LM-63-2002", "[K01] 1", "[K02] 2", "[K03] 3", "[K04] 4", "[K05] 5", "[K06] 6",
+               "[K07] 7", "[K08] 8", "[K09] 9", "[K10] 10", "[K11] 11", "[K12] 12"},
+    .values = {100, 50, 10}}.text();
 
-const char* const kTopHemisphereIes =
-    "IESNA:LM-63-2002\r\n"
-    "TILT=NONE\r\n"
-    "1 1000 1 3 1 1 2 0 0 0\r\n"
-    "1 1 100\r\n"
-    "90 135 180\r\n"
-    "0\r\n"
-    "10 50 100\r\n";
+const std::string kTopHemisphereIes =
+    IesFile{.vertical = {90, 135, 180}, .values = {10, 50, 100}}.text();
 
 const char* const kBrokenIes =
     "IESNA:LM-63-2002\r\n"

@@ -1,42 +1,23 @@
-// What the tests that drive the built plug-in library share: a scratch directory, small
-// luminaire files, and a started plug-in with one node.
+// What the tests that drive the built plug-in library share: small luminaire files and a started
+// plug-in with one node.
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "host/started_shader.h"
 #include "orvane/ids.h"
 
-// A fresh directory, removed with everything in it when the object goes.
-class ScratchDirectory {
- public:
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  // The full name of name in the directory, as text.
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  // Writes text byte for byte; the full name of the file.
-  std::string write(const std::string& name, const std::string& text) const;
-
- private:
-  std::filesystem::path path_;
-};
-
 // Small luminaire files with CR LF line ends.
 namespace fixtures {
 // IES, 2 keyword rows and 5 lamp rows, vertical angles 0 to 180, horizontal 0 to 180.
-extern const char* const kIes;
+extern const std::string kIes;
 // The same angles as kIes, a differently shaped intensity distribution.
-extern const char* const kOtherIes;
+extern const std::string kOtherIes;
 // IES with 12 keyword rows, 17 rows in all.
-extern const char* const kManyRowsIes;
+extern const std::string kManyRowsIes;
 // IES whose vertical angles cover 90 to 180 only.
-extern const char* const kTopHemisphereIes;
+extern const std::string kTopHemisphereIes;
 // IES without a TILT line: "IES: TILT not found".
 extern const char* const kBrokenIes;
 // EULUMDAT, rotationally symmetric, 7 rows.
