@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -156,6 +157,23 @@ void checkSplitIesStringToReal(const String& text, const String& separator, Int3
             "every number is finite");
 }
 
+// The IES reader's numbers, read straight from the text, are its pieces converted one by one.
+void checkNumbersInPlace(const String& text) {
+  static constexpr CharacterSet kSeparators(" \t\r\n,");
+  TextPieces numbers(text.View(), kSeparators);
+  TextPieces pieces(text.View(), kSeparators);
+  Real value = 0;
+  bool isNumber = false;
+  std::string_view piece;
+  while (numbers.nextNumber(value, isNumber)) {
+    fuzzCheck(pieces.nextFilled(piece), "as many numbers as pieces");
+    const std::optional<Real> converted = parseReal(piece);
+    fuzzCheck(isNumber == converted.has_value() && value == converted.value_or(0),
+              "a number read in place is its piece converted");
+  }
+  fuzzCheck(!pieces.nextFilled(piece), "as many pieces as numbers");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -192,5 +210,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkSplitString(text, separator, countFrom(header[2]));
   checkSplitEulumdatString(text, separator);
   checkSplitIesStringToReal(text, separator, countFrom(header[1]), countFrom(header[2]));
+  checkNumbersInPlace(text);
   return 0;
 }

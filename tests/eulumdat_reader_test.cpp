@@ -241,6 +241,36 @@ TEST(EulumdatReaderTest, IntensitiesKeepTheirDecimals) {
   EXPECT_EQ(last, (std::vector<Real>{static_cast<Real>(123.4), 0.25, 1000, 7.75, -2.5, 0}));
 }
 
+// An intensity line that is not a number reads as 0, and a read that goes on says so, unless the
+// linear-luminaire warning stands. Lines outside the block are not counted.
+TEST(EulumdatReaderTest, IntensitiesThatAreNotNumbersLeaveANote) {
+  constexpr const char* kNote = "EULUMDAT: a value that is not a number was read as 0";
+  struct Case {
+    const char* name;
+    const char* type;
+    std::ptrdiff_t fromEnd;  // the line replaced, counted back from the last
+    const char* line;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"a number", "3", 1, "12.5", ""},
+      {"the last intensity", "3", 1, "12x5", kNote},
+      {"an intensity that is not finite", "3", 5, "1e999", kNote},
+      {"the last gamma angle", "3", 13, "x", ""},
+      {"with the linear-luminaire warning", "2", 1, "12x5", kLinearWarning},
+  };
+  for (const Case& c : cases) {
+    EulumdatFile file;
+    file.type = c.type;
+    std::vector<std::string> lines = file.lines();
+    *(lines.end() - c.fromEnd) = c.line;
+    const Read r = read(crlfText(lines));
+    EXPECT_EQ(r.result, 1) << c.name;
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_TRUE(r.console.empty()) << c.name;
+  }
+}
+
 // Blank lines count neither as intensities nor as the line before them; before position 43 they
 // keep their places.
 TEST(EulumdatReaderTest, BlankLinesInAndAfterTheBlockChangeNothing) {

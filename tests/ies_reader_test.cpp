@@ -186,6 +186,73 @@ TEST(IesReaderTest, PhotometricTypesAAndBLoadWithANote) {
   }
 }
 
+// A piece that is not a number reads as 0; when it stands among the angles or the values, a good
+// read says so, unless a photometric type note has more to say. Failures keep their own text.
+TEST(IesReaderTest, ValuesThatAreNotNumbersLoadWithANote) {
+  constexpr const char* kNote = "IES: a value that is not a number was read as 0";
+  struct Case {
+    const char* name;
+    const char* type;
+    std::initializer_list<std::string_view> data;
+    Int32 result;
+    const char* status;
+    std::vector<Real> candela;
+  };
+  const std::vector<Real> plain = {1, 0.5, 0.25, Real(0.8), Real(0.4), Real(0.2)};
+  const Case cases[] = {
+      {"numbers only", "1", {"1 1 20", "0 45 90", "0 90", "200 100 50", "160 80 40"}, 1, "", plain},
+      {"a value",
+       "1",
+       {"1 1 20", "0 45 90", "0 90", "200 100 50", "160 12x5 40"},
+       1,
+       kNote,
+       {1, 0.5, 0.25, Real(0.8), 0, Real(0.2)}},
+      {"values that are not finite",
+       "1",
+       {"1 1 20", "0 45 90", "0 90", "200 nan 50", "160 80 1e999"},
+       1,
+       kNote,
+       {1, 0, 0.25, Real(0.8), Real(0.4), 0}},
+      {"a vertical angle",
+       "1",
+       {"1 1 20", "- 45 90", "0 90", "200 100 50", "160 80 40"},
+       1,
+       kNote,
+       plain},
+      {"the ballast line",
+       "1",
+       {"1 x 20", "0 45 90", "0 90", "200 100 50", "160 80 40"},
+       1,
+       "",
+       plain},
+      {"after the last value",
+       "1",
+       {"1 1 20", "0 45 90", "0 90", "200 100 50", "160 80 40 end"},
+       1,
+       "",
+       plain},
+      {"with photometric type B",
+       "2",
+       {"1 1 20", "0 45 90", "0 90", "200 100 50", "160 12x5 40"},
+       1,
+       "IES: photometric type B read as type C",
+       {1, 0.5, 0.25, Real(0.8), 0, Real(0.2)}},
+      {"in a file that fails",
+       "1",
+       {"1 1 20", "0 45 90", "0 90", "x 0 0", "0 0 0"},
+       0,
+       "IES: no value greater than 0.0 found",
+       {}},
+  };
+  for (const Case& c : cases) {
+    const std::string lamp = std::string("1 1000 1 3 2 ") + c.type + " 2 0.1 0.1 0";
+    const Loaded loaded = load(crlfLines({"TILT=NONE", lamp}) + crlfLines(c.data));
+    EXPECT_EQ(loaded.result, c.result) << c.name;
+    EXPECT_EQ(loaded.status, c.status) << c.name;
+    EXPECT_EQ(loaded.data.candela, c.candela) << c.name;
+  }
+}
+
 TEST(IesReaderTest, LampRowsShowTheValuesAsWritten) {
   struct Case {
     const char* units;

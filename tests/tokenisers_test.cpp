@@ -135,6 +135,35 @@ TEST(SplitIesStringToRealTest, DealsNumbersIntoTwoLists) {
   }
 }
 
+// Reading each piece straight from the text gives what cutting it out and converting it gives.
+TEST(TextPiecesTest, NumbersReadInPlaceAreThePiecesConverted) {
+  constexpr CharacterSet kSeparators(" \t\r\n,");
+  const char* const texts[] = {
+      "1 2.5\t-3\r\n4e2,5", "  12x5 7 ",   "1e5x 1e 1e+ .5 5.",       "+1 +-1 -+1 + - +.5",
+      "nan inf -inf 1e999", "0x10 1,5,,6", "9007199254740993 1e-400", "",
+  };
+  for (const char* text : texts) {
+    std::vector<Real> inPlace;
+    std::vector<bool> numbers;
+    TextPieces numberWalk(text, kSeparators);
+    Real value = 0;
+    bool isNumber = false;
+    while (numberWalk.nextNumber(value, isNumber)) {
+      inPlace.push_back(value);
+      numbers.push_back(isNumber);
+    }
+    std::vector<Real> converted;
+    std::vector<bool> convertible;
+    TextPieces pieceWalk(text, kSeparators);
+    for (std::string_view piece; pieceWalk.nextFilled(piece);) {
+      converted.push_back(toReal(piece));
+      convertible.push_back(parseReal(piece).has_value());
+    }
+    EXPECT_EQ(inPlace, converted) << text;
+    EXPECT_EQ(numbers, convertible) << text;
+  }
+}
+
 TEST(NumberConversionTest, ReadsPlainNumbersAndRejectsTheRest) {
   struct Case {
     const char* text;

@@ -61,40 +61,29 @@ const char* textOf(const std::array<LineText, kCount>& texts, std::string_view l
   return otherwise;
 }
 
+// A linear luminaire is read as a point source, with a warning.
+bool isLinearLuminaire(std::string_view typeLine) {
+  return typeLine == "2";
+}
+
 void appendRow(IesData& data, const char* label, std::string_view value) {
   data.infoLabels.emplace_back(label);
   data.infoValues.emplace_back(value);
 }
 
-// The coverage kind of symmetry indicator isym and the number of C-planes that such a file
-// lists; false for an indicator outside 0 to 4.
-bool lookUpSymmetry(Int32 isym, Int32 planeCount, HorizontalSymmetry& horizontalSymmetry,
-                    Int32& planes) {
-  switch (isym) {
-    case 0:
-      horizontalSymmetry = kFullCircle;
-      planes = planeCount;
-      return true;
-    case 1:
-      horizontalSymmetry = kSingleRow;
-      planes = 1;
-      return true;
-    case 2:
-      horizontalSymmetry = kHalfCircle0To180;
-      planes = planeCount / 2 + 1;
-      return true;
-    case 3:
-      horizontalSymmetry = kHalfCircle90To270;
-      planes = planeCount / 2 + 1;
-      return true;
-    case 4:
-      horizontalSymmetry = kQuadrant0To90;
-      planes = planeCount / 4 + 1;
-      return true;
-    default:
-      return false;
-  }
-}
+// Each symmetry indicator's coverage kind, and the number of C-planes that a file of it lists,
+// by its number of C-planes Mc. The indicator is the position in the table.
+struct Symmetry {
+  HorizontalSymmetry kind;
+  Int32 (*listedPlanes)(Int32 planeCount);
+};
+constexpr std::array<Symmetry, 5> kSymmetries{{
+    {kFullCircle, [](Int32 planeCount) { return planeCount; }},
+    {kSingleRow, [](Int32) { return 1; }},
+    {kHalfCircle0To180, [](Int32 planeCount) { return planeCount / 2 + 1; }},
+    {kHalfCircle90To270, [](Int32 planeCount) { return planeCount / 2 + 1; }},
+    {kQuadrant0To90, [](Int32 planeCount) { return planeCount / 4 + 1; }},
+}};
 
 // The file's angle lists, taken only where they fit the file: a lamp-set count that is a
 // positive number places them, both lie between the header and the intensity block, every line
@@ -194,7 +183,7 @@ void appendHeaderRows(const Header& header, IesData& data, const ReadReport& rep
   appendRow(data, "Symmetry", textOf(kSymmetryTexts, header[kSymmetryLine], "To plane"));
   appendRow(data, "Id", header[kReportNumberLine]);
   appendRow(data, "Date / User", header[kDateLine]);
-  if (header[kTypeLine] == "2") {  // a warning only: the file is read as a point source
+  if (isLinearLuminaire(header[kTypeLine])) {
     report.note("linear luminaire found - only point light sources are supported");
   }
 }
@@ -207,11 +196,13 @@ Int32 readShape(const Header& header, Int64 lineCount, IesData& data, RawGrid& g
   const Int32 gammaCount = toInt32(header[kGammaCountLine]);
   grid.columns = gammaCount;
   grid.rows = planeCount;
-  Int32 planes = 0;
-  if (!lookUpSymmetry(toInt32(header[kSymmetryLine]), planeCount, data.horizontalSymmetry,
-                      planes)) {
+  const Int32 isym = toInt32(header[kSymmetryLine]);
+  if (isym < 0 || isym >= std::ssize(kSymmetries)) {
     return report.fail("EULUMDAT: invalid symmetry");
   }
+  const Symmetry& symmetry = kSymmetries[static_cast<std::size_t>(isym)];
+  data.horizontalSymmetry = symmetry.kind;
+  const Int32 planes = symmetry.listedPlanes(planeCount);
   // Negative counts, or a block too large for 32-bit positions, would place the intensities and
   // the line before them outside the file.
   const Int64 valueCount = static_cast<Int64>(gammaCount) * planes;
@@ -226,11 +217,12 @@ Int32 readShape(const Header& header, Int64 lineCount, IesData& data, RawGrid& g
 }
 
 // The intensities at the end of the text, the closing angle, the angle lists and the vertical
-// range. Intensities are read as the decimal numbers they are written as. A file symmetric to
-// the C90-C270 plane lists its planes from C270 through C0 to C90, while the grid runs from 90
-// to 270 degrees: its rows are reversed, which mirrors them through that plane.
-void readIntensityBlock(std::string_view text, const Header& header, Int64 lineCount, IesData& data,
-                        RawGrid& grid) {
+// range; the number of intensity lines that are no number, which read as 0. Intensities are read
+// as the decimal numbers they are written as. A file symmetric to the C90-C270 plane lists its
+// planes from C270 through C0 to C90, while the grid runs from 90 to 270 degrees: its rows are
+// reversed, which mirrors them through that plane.
+Int64 readIntensityBlock(std::string_view text, const Header& header, Int64 lineCount,
+                         IesData& data, RawGrid& grid) {
   const Int32 planeCount = toInt32(header[kPlaneCountLine]);
   const Int64 planes = grid.rows;
   const Int64 gammaCount = grid.columns;
@@ -251,12 +243,15 @@ void readIntensityBlock(std::string_view text, const Header& header, Int64 lineC
   values.resize(static_cast<std::size_t>(valueCount));
   Int64 fileRow = 0;
   Int64 column = 0;
+  Int64 notNumbers = 0;
   EulumdatLines walk(text, kLineEnd);
   std::string_view line;
   for (Int64 position = 0; walk.next(line); ++position) {
     if (position >= blockStart) {
       const Int64 row = reverseRows ? planes - 1 - fileRow : fileRow;
-      values[static_cast<std::size_t>(row * gammaCount + column)] = toReal(line);
+      const std::optional<Real> value = parseReal(line);
+      values[static_cast<std::size_t>(row * gammaCount + column)] = value.value_or(0);
+      notNumbers += !value;
       if (++column == gammaCount) {
         column = 0;
         ++fileRow;
@@ -276,6 +271,7 @@ void readIntensityBlock(std::string_view text, const Header& header, Int64 lineC
     data.verticalRange = kLowerHalf;
   }
   angleLists.handOver(data.horizontalSymmetry, grid.rows, lastGammaLine, grid);
+  return notNumbers;
 }
 
 }  // namespace
@@ -292,6 +288,10 @@ Int32 readEulumdatText(const String& fileText, IesData& data, RawGrid& grid,
   if (!readShape(header, lineCount, data, grid, report)) {
     return 0;
   }
-  readIntensityBlock(text, header, lineCount, data, grid);
+  // The linear-luminaire warning, left before, says more about the picture and stays.
+  if (readIntensityBlock(text, header, lineCount, data, grid) > 0 &&
+      !isLinearLuminaire(header[kTypeLine])) {
+    report.note("EULUMDAT: a value that is not a number was read as 0");
+  }
   return 1;
 }

@@ -9,6 +9,7 @@
 #include "files/even_spacing.h"
 #include "files/format_reader.h"
 #include "files/number_conversion.h"
+#include "files/tokenisers.h"
 
 namespace {
 
@@ -97,82 +98,46 @@ bool includesTiltData(std::string_view value) {
   return true;
 }
 
-// The numbers after the TILT line, one piece of text at a time. Blanks, tabs, CR and LF separate
-// them, however the lines break, and so do commas, with which older files separate their
-// numbers ("0,2.5,5"); a run of separators counts as one.
-class NumberPieces {
- public:
-  NumberPieces(std::string_view text, std::size_t start) : text_(text), at_(start) {}
-
-  // The next piece; false at the end of the text.
-  bool next(std::string_view& piece) {
-    while (at_ < text_.size() && isSeparator(text_[at_])) {
-      ++at_;
-    }
-    if (at_ == text_.size()) {
-      return false;
-    }
-    const std::size_t start = at_;
-    while (at_ < text_.size() && !isSeparator(text_[at_])) {
-      ++at_;
-    }
-    piece = text_.substr(start, at_ - start);
-    return true;
-  }
-
-  // Where the next piece is looked for.
-  std::size_t position() const { return at_; }
-
-  // The characters from there to the end of the text.
-  std::size_t charactersLeft() const { return text_.size() - at_; }
-
-  // Passes over count pieces; false when the text ends first.
-  bool skip(Int64 count) {
-    std::string_view piece;
-    for (Int64 i = 0; i < count; ++i) {
-      if (!next(piece)) {
-        return false;
-      }
-    }
-    return true;
-  }
-
- private:
-  static bool isSeparator(char c) { return kSeparators[static_cast<unsigned char>(c)]; }
-
-  static constexpr std::array<bool, 256> kSeparators = [] {
-    std::array<bool, 256> table{};
-    for (const char c : {' ', '\t', '\r', '\n', ','}) {
-      table[static_cast<unsigned char>(c)] = true;
-    }
-    return table;
-  }();
-
-  std::string_view text_;
-  std::size_t at_;
-};
+// What separates the numbers after the TILT line: blanks, tabs, CR and LF, however the lines
+// break, and commas, with which older files separate their numbers ("0,2.5,5"); a run of
+// separators counts as one.
+constexpr CharacterSet kNumberSeparators(" \t\r\n,");
 
 // Passes over the tilt block that follows a TILT=INCLUDE line: the lamp-to-luminaire geometry,
 // the number N of angle and factor pairs, N angles and N factors. A negative N counts as 0.
-void skipTiltBlock(NumberPieces& pieces) {
+void skipTiltBlock(TextPieces& pieces) {
   std::string_view count;
-  if (pieces.skip(1) && pieces.next(count)) {
+  if (pieces.skip(1) && pieces.nextFilled(count)) {
     pieces.skip(2 * static_cast<Int64>(std::max(toInt32(count), Int32{0})));
   }
 }
 
+// What a good read leaves in the status field: that the file's photometric type is read as
+// another, or else that values in its angles or its grid were no numbers and read as 0. A wrong
+// type turns the whole picture, so its note wins.
+struct ReadNotes {
+  const char* measurementType = nullptr;
+  Int64 notNumbers = 0;
+
+  void leave(const ReadReport& report) const {
+    if (measurementType != nullptr) {
+      report.note(measurementType);
+    } else if (notNumbers > 0) {
+      report.note("IES: a value that is not a number was read as 0");
+    }
+  }
+};
+
 // The grid is shaded as type C (vertical angles from the luminaire's axis, planes around it),
 // also where the file was measured as type A or B.
-void noteMeasurementType(std::string_view photometricType, const ReadReport& report) {
+const char* measurementTypeNote(std::string_view photometricType) {
   switch (toInt32(photometricType)) {
     case 2:
-      report.note("IES: photometric type B read as type C");
-      break;
+      return "IES: photometric type B read as type C";
     case 3:
-      report.note("IES: photometric type A read as type C");
-      break;
+      return "IES: photometric type A read as type C";
     default:
-      break;
+      return nullptr;
   }
 }
 
@@ -244,7 +209,7 @@ std::size_t findNumbers(std::string_view text, const ReadReport& report) {
     report.fail("IES: ies metadata too short");
     return kNotFound;
   }
-  NumberPieces pieces(text, tiltEnd);
+  TextPieces pieces(text, kNumberSeparators, tiltEnd);
   const std::size_t tiltValue = tilt + kTilt.size();
   if (includesTiltData(text.substr(tiltValue, tiltEnd - tiltValue))) {
     skipTiltBlock(pieces);
@@ -255,10 +220,11 @@ std::size_t findNumbers(std::string_view text, const ReadReport& report) {
 // The ten lamp values: number of lamps, lumens per lamp, candela multiplier, the vertical and
 // the horizontal angle count, photometric type, units type, width, length, height. Their rows go
 // to data, the angle counts to grid.
-Int32 readLampValues(NumberPieces& pieces, IesData& data, RawGrid& grid, const ReadReport& report) {
+Int32 readLampValues(TextPieces& pieces, IesData& data, RawGrid& grid, ReadNotes& notes,
+                     const ReadReport& report) {
   std::array<std::string_view, 10> lamp;
   std::size_t lampCount = 0;
-  while (lampCount < lamp.size() && pieces.next(lamp[lampCount])) {
+  while (lampCount < lamp.size() && pieces.nextFilled(lamp[lampCount])) {
     ++lampCount;
   }
   if (lampCount < 7) {
@@ -269,7 +235,7 @@ Int32 readLampValues(NumberPieces& pieces, IesData& data, RawGrid& grid, const R
   appendRow(data, "Vertical angles", lamp[3]);
   appendRow(data, "Horiz. angles", lamp[4]);
   appendRow(data, "Unit", lamp[6] == "1" ? "Feet" : "Metres");  // only the text "1" is feet
-  noteMeasurementType(lamp[5], report);
+  notes.measurementType = measurementTypeNote(lamp[5]);
 
   grid.columns = toInt32(lamp[3]);
   grid.rows = toInt32(lamp[4]);
@@ -279,40 +245,43 @@ Int32 readLampValues(NumberPieces& pieces, IesData& data, RawGrid& grid, const R
   return 1;
 }
 
-// The ballast line (three numbers), the vertical angles and the horizontal angles, however the
-// lines break them. The lists grow only with numbers the file holds, whatever the counts claim.
-Int32 readAngles(NumberPieces& pieces, RawGrid& grid, const ReadReport& report) {
-  const Int64 firstVerticalAt = 3;
-  const Int64 firstHorizontalAt = firstVerticalAt + grid.columns;
-  const Int64 angleCount = firstHorizontalAt + grid.rows;
-  grid.verticalAngles.clear();
-  grid.horizontalAngles.clear();
-  std::string_view piece;
-  Int64 angle = 0;
-  for (; angle < angleCount && pieces.next(piece); ++angle) {
-    if (angle >= firstVerticalAt) {
-      (angle < firstHorizontalAt ? grid.verticalAngles : grid.horizontalAngles)
-          .push_back(toReal(piece));
-    }
+// Reads count numbers into list, with room for extraRoom more. The list is given room only for
+// as many numbers as the rest of the text can hold (each takes a character and a separator),
+// whatever count claims. False when the text ends first.
+bool readNumbers(TextPieces& pieces, Int64 count, Int64 extraRoom, std::vector<Real>& list,
+                 ReadNotes& notes) {
+  list.clear();
+  const Int64 mostNumbersLeft = static_cast<Int64>(pieces.charactersLeft()) / 2 + 1;
+  list.reserve(static_cast<std::size_t>(std::min(count, mostNumbersLeft) + extraRoom));
+  Real value = 0;
+  bool isNumber = true;
+  while (std::ssize(list) < count && pieces.nextNumber(value, isNumber)) {
+    list.push_back(value);
+    notes.notNumbers += !isNumber;
   }
-  return angle < angleCount ? report.fail(kSizeError) : 1;
+  return std::ssize(list) == count;
 }
 
-// The candela values row by row, however the lines break them; numbers after the last value are
-// ignored.
-Int32 readCandelaValues(NumberPieces& pieces, RawGrid& grid, const ReadReport& report) {
-  const Int64 valueCount = Int64{grid.columns} * grid.rows;
-  std::vector<Real>& values = grid.values;
-  values.clear();
-  // Room for the values and a row more, but never for more numbers than the rest of the text can
-  // hold (each takes a character and a separator), whatever the counts claim.
-  const Int64 mostNumbersLeft = static_cast<Int64>(pieces.charactersLeft()) / 2 + 1;
-  values.reserve(static_cast<std::size_t>(std::min(valueCount, mostNumbersLeft) + grid.columns));
-  std::string_view piece;
-  while (std::ssize(values) < valueCount && pieces.next(piece)) {
-    values.push_back(toReal(piece));
+// The ballast line (three numbers, not used), the vertical angles and the horizontal angles,
+// however the lines break them.
+Int32 readAngles(TextPieces& pieces, RawGrid& grid, ReadNotes& notes, const ReadReport& report) {
+  constexpr Int64 kBallastValues = 3;
+  if (!pieces.skip(kBallastValues) ||
+      !readNumbers(pieces, grid.columns, 0, grid.verticalAngles, notes) ||
+      !readNumbers(pieces, grid.rows, 0, grid.horizontalAngles, notes)) {
+    return report.fail(kSizeError);
   }
-  return std::ssize(values) < valueCount ? report.fail(kSizeError) : 1;
+  return 1;
+}
+
+// The candela values row by row, however the lines break them, with room for the row that the
+// finishing steps may append; numbers after the last value are ignored.
+Int32 readCandelaValues(TextPieces& pieces, RawGrid& grid, ReadNotes& notes,
+                        const ReadReport& report) {
+  if (!readNumbers(pieces, Int64{grid.columns} * grid.rows, grid.columns, grid.values, notes)) {
+    return report.fail(kSizeError);
+  }
+  return 1;
 }
 
 // The coverage kinds that the first and last angles give, and the closing angle.
@@ -349,10 +318,13 @@ Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const Re
   if (numbersStart == kNotFound) {
     return 0;
   }
-  NumberPieces pieces(text, numbersStart);
-  if (!readLampValues(pieces, data, grid, report) || !readAngles(pieces, grid, report) ||
-      !readCandelaValues(pieces, grid, report)) {
+  TextPieces pieces(text, kNumberSeparators, numbersStart);
+  ReadNotes notes;
+  if (!readLampValues(pieces, data, grid, notes, report) ||
+      !readAngles(pieces, grid, notes, report) || !readCandelaValues(pieces, grid, notes, report) ||
+      !chooseKinds(data, grid, report)) {
     return 0;
   }
-  return chooseKinds(data, grid, report);
+  notes.leave(report);
+  return 1;
 }

@@ -22,16 +22,19 @@ std::string_view trimBlanks(std::string_view text) {
   return text;
 }
 
+// Passes over a leading "+"; false when a "-" follows it, since "+-1" is no number.
+bool passPlus(std::string_view& text) {
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    return text.empty() || text.front() != '-';
+  }
+  return true;
+}
+
 // The number text spells as a double; false unless the whole text is one finite number.
 bool parseNumber(std::string_view text, double& value) {
   text = trimBlanks(text);
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-    if (!text.empty() && text.front() == '-') {
-      return false;
-    }
-  }
-  if (text.empty()) {  // also a text without characters, whose data may be null
+  if (!passPlus(text) || text.empty()) {  // also a text without characters, whose data may be null
     return false;
   }
   const char* first = text.data();
@@ -51,15 +54,33 @@ bool parseNumber(std::string_view text, double& value) {
   return error == std::errc() && end == last && std::isfinite(value);
 }
 
+// A finite double that Real holds too (only a float Real can be too small for it).
+bool fitsReal(double value) {
+  return std::fabs(value) <= std::numeric_limits<Real>::max();
+}
+
 }  // namespace
 
 std::optional<Real> parseReal(std::string_view text) {
   double value = 0;
-  // A value beyond Real's range (only possible with a float Real) is no number either.
-  if (!parseNumber(text, value) || !(std::fabs(value) <= std::numeric_limits<Real>::max())) {
+  if (!parseNumber(text, value) || !fitsReal(value)) {
     return std::nullopt;
   }
   return static_cast<Real>(value);
+}
+
+const char* readLeadingReal(const char* first, const char* last, Real& value) {
+  std::string_view text(first, static_cast<std::size_t>(last - first));
+  if (!passPlus(text)) {
+    return nullptr;
+  }
+  double number = 0;
+  const auto [end, error] = std::from_chars(text.data(), last, number);
+  if (error != std::errc() || !std::isfinite(number) || !fitsReal(number)) {
+    return nullptr;
+  }
+  value = static_cast<Real>(number);
+  return end;
 }
 
 Int32 toInt32(std::string_view text) {

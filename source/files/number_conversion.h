@@ -11,6 +11,11 @@
 // one whole number, and for a number that is not finite in Real (1e999, nan, inf).
 std::optional<Real> parseReal(std::string_view text);
 
+// The number that [first, last) starts with, read as parseReal reads a whole text that has no
+// blanks around it and no comma: where the number ends, with value set, or null when no number
+// starts there or it is not finite in Real.
+const char* readLeadingReal(const char* first, const char* last, Real& value);
+
 // parseReal's number, 0 where there is none.
 inline Real toReal(std::string_view text) {
   return parseReal(text).value_or(0);

@@ -78,41 +78,6 @@ constexpr bool isBlank(char c) {
   return c == ' ' || c == '\r' || c == '\n';
 }
 
-// Cuts text at separator, at most limit times when limit > 0; every piece kept, empty ones too.
-void cut(std::string_view text, std::vector<String>& pieces, std::string_view separator,
-         Int32 limit) {
-  pieces.clear();
-  if (text.empty()) {
-    return;
-  }
-  std::size_t start = 0;
-  Int32 count = 0;
-  if (!separator.empty()) {
-    // Reserving first spares the list its growth steps, which for a text of many short lines
-    // would copy every piece once more and touch twice the memory. The occurrences of the
-    // separator's first character, counted in one fast pass, bound the number of pieces; so
-    // does the text's length, which keeps a text of lone first characters from reserving more
-    // than a text of that length can need.
-    const std::size_t firstCharacters =
-        static_cast<std::size_t>(std::count(text.begin(), text.end(), separator.front()));
-    std::size_t cuts = std::min(firstCharacters, text.size() / separator.size());
-    if (limit > 0) {
-      cuts = std::min(cuts, static_cast<std::size_t>(limit));
-    }
-    pieces.reserve(cuts + 1);
-    for (std::size_t found = text.find(separator); found != std::string_view::npos;
-         found = text.find(separator, start)) {
-      pieces.emplace_back(text.substr(start, found - start));
-      start = found + separator.size();
-      ++count;
-      if (limit > 0 && count >= limit) {
-        break;
-      }
-    }
-  }
-  pieces.emplace_back(text.substr(start));
-}
-
 }  // namespace
 
 String trimTest(String text) {
@@ -126,23 +91,113 @@ String trimTest(String text) {
   return String(std::move(kept));
 }
 
+std::size_t TextPieces::findSeparator(std::size_t from, std::size_t& length) const {
+  if (separators_ == nullptr) {
+    length = separator_.size();
+    return separator_.empty() ? std::string_view::npos : text_.find(separator_, from);
+  }
+  length = 1;
+  for (; from < text_.size(); ++from) {
+    if (separators_->holds(text_[from])) {
+      return from;
+    }
+  }
+  return std::string_view::npos;
+}
+
+bool TextPieces::next(std::string_view& piece, bool& cut) {
+  if (finished_) {
+    return false;
+  }
+  std::size_t length = 0;
+  const std::size_t found = findSeparator(at_, length);
+  cut = found != std::string_view::npos;
+  if (cut) {
+    piece = text_.substr(at_, found - at_);
+    at_ = found + length;
+  } else {
+    piece = text_.substr(at_);
+    at_ = text_.size();
+    finished_ = true;
+  }
+  return true;
+}
+
+bool TextPieces::nextFilled(std::string_view& piece) {
+  for (bool cut = false; next(piece, cut);) {
+    if (!piece.empty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TextPieces::nextNumber(Real& value, bool& isNumber) {
+  while (at_ < text_.size() && separators_->holds(text_[at_])) {
+    ++at_;
+  }
+  if (at_ == text_.size()) {
+    finished_ = true;
+    return false;
+  }
+  const char* const first = text_.data() + at_;
+  const char* const last = text_.data() + text_.size();
+  const char* end = readLeadingReal(first, last, value);
+  isNumber = end != nullptr && (end == last || separators_->holds(*end));
+  if (!isNumber) {
+    value = 0;
+    std::size_t length = 0;
+    at_ = std::min(findSeparator(at_, length), text_.size());
+    return true;
+  }
+  at_ = static_cast<std::size_t>(end - text_.data());
+  return true;
+}
+
+bool TextPieces::skip(Int64 count) {
+  std::string_view piece;
+  for (Int64 i = 0; i < count; ++i) {
+    if (!nextFilled(piece)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 void SplitString(const String& text, std::vector<String>& pieces, const String& separator,
                  Int32 limit) {
-  cut(text.View(), pieces, separator.View(), limit);
-  std::erase_if(pieces, [](const String& piece) { return piece.IsEmpty(); });
+  pieces.clear();
+  const std::string_view input = text.View();
+  const std::string_view cutAt = separator.View();
+  if (!cutAt.empty()) {
+    // Reserving first spares the list its growth steps, which for a text of many short pieces
+    // would copy every piece once more and touch twice the memory. The occurrences of the
+    // separator's first character, counted in one fast pass, bound the number of pieces; so
+    // does the text's length, which keeps a text of lone first characters from reserving more
+    // than a text of that length can need.
+    const std::size_t firstCharacters =
+        static_cast<std::size_t>(std::count(input.begin(), input.end(), cutAt.front()));
+    std::size_t cuts = std::min(firstCharacters, input.size() / cutAt.size());
+    if (limit > 0) {
+      cuts = std::min(cuts, static_cast<std::size_t>(limit));
+    }
+    pieces.reserve(cuts + 1);
+  }
+  TextPieces walk(input, cutAt);
+  Int32 cuts = 0;
+  std::string_view piece;
+  for (bool cut = false; (limit <= 0 || cuts < limit) && walk.next(piece, cut); cuts += cut) {
+    if (!piece.empty()) {
+      pieces.emplace_back(piece);
+    }
+  }
+  if (const std::string_view rest = input.substr(walk.position()); !rest.empty()) {
+    pieces.emplace_back(rest);  // what the limit left uncut
+  }
 }
 
 bool EulumdatLines::next(std::string_view& line) {
-  while (!finished_) {
-    const std::size_t found =
-        separator_.empty() ? std::string_view::npos : text_.find(separator_, start_);
-    if (found == std::string_view::npos) {
-      line = text_.substr(start_);
-      finished_ = true;
-    } else {
-      line = text_.substr(start_, found - start_);
-      start_ = found + separator_.size();
-    }
+  for (bool cut = false; pieces_.next(line, cut);) {
     if (position_ < kFixedLines || !std::all_of(line.begin(), line.end(), isBlank)) {
       ++position_;
       return true;
@@ -162,21 +217,15 @@ void splitEulumdatString(const String& text, std::vector<String>& lines, const S
 Int32 splitIesStringToReal(const String& text, std::vector<Real>& first, std::vector<Real>& second,
                            const String& separator, Int32 firstCount, Int32 secondCount) {
   first.clear();
-  const std::string_view input = text.View();
-  const std::string_view cutAt = separator.View();
-  if (input.empty()) {
+  if (text.IsEmpty()) {
     return 0;
-  }
-  if (cutAt.empty()) {
-    return 1;
   }
   Int64 accepted = 0;
   Int64 intoSecond = 0;
-  std::size_t start = 0;
-  for (std::size_t found = input.find(cutAt); found != std::string_view::npos;
-       found = input.find(cutAt, start)) {
-    const std::string_view piece = input.substr(start, found - start);
-    start = found + cutAt.size();
+  TextPieces walk(text.View(), separator.View());
+  std::string_view piece;
+  // Text after the last separator is not a number.
+  for (bool cut = false; walk.next(piece, cut) && cut;) {
     if (piece.empty() || piece == " ") {
       continue;
     }

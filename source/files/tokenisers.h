@@ -2,6 +2,8 @@
 // text.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +22,62 @@ String strReplace(String text, String search, String replacement);
 // text without spaces, CR and LF, wherever they stand.
 String trimTest(String text);
 
+// A set of characters, each of which cuts a text on its own.
+class CharacterSet {
+ public:
+  constexpr explicit CharacterSet(std::string_view characters) {
+    for (const char c : characters) {
+      holds_[static_cast<unsigned char>(c)] = true;
+    }
+  }
+  constexpr bool holds(char c) const { return holds_[static_cast<unsigned char>(c)]; }
+
+ private:
+  std::array<bool, 256> holds_{};
+};
+
+// The pieces of a text between its separators, one after the other, without copying any: either
+// every occurrence of one separator text cuts, or every character of a set does. The walk starts
+// at a given position; the text (and the set) must outlive it.
+class TextPieces {
+ public:
+  // An empty separator never cuts.
+  TextPieces(std::string_view text, std::string_view separator, std::size_t start = 0)
+      : text_(text), separator_(separator), at_(start), finished_(text.empty()) {}
+  TextPieces(std::string_view text, const CharacterSet& separators, std::size_t start = 0)
+      : text_(text), separators_(&separators), at_(start), finished_(text.empty()) {}
+
+  // The next piece, empty ones included, and whether a separator ends it (the rest of the text
+  // after the last separator is a piece too, also when empty); false once the text is used up.
+  bool next(std::string_view& piece, bool& cut);
+
+  // The next piece that is not empty; false when none is left.
+  bool nextFilled(std::string_view& piece);
+
+  // The next piece that is not empty, read as a number: value is parseReal's number, or 0 with
+  // isNumber false when the piece is none. Each piece is read once, straight from the text, so
+  // the walk must cut at a set of characters that no number holds (blanks, commas). False when no
+  // piece is left.
+  bool nextNumber(Real& value, bool& isNumber);
+
+  // Passes over count pieces that are not empty; false when the text ends first.
+  bool skip(Int64 count);
+
+  // Where the next piece starts.
+  std::size_t position() const { return at_; }
+  std::size_t charactersLeft() const { return text_.size() - at_; }
+
+ private:
+  // The first separator at or after from and its length; npos when there is none.
+  std::size_t findSeparator(std::size_t from, std::size_t& length) const;
+
+  std::string_view text_;
+  std::string_view separator_;
+  const CharacterSet* separators_ = nullptr;
+  std::size_t at_;
+  bool finished_;
+};
+
 // text cut at every separator (at most limit cuts when limit > 0, the rest of the text being the
 // last piece); empty pieces are dropped.
 void SplitString(const String& text, std::vector<String>& pieces, const String& separator,
@@ -33,18 +91,14 @@ class EulumdatLines {
   static constexpr Int64 kFixedLines = 43;
 
   // text must outlive the walk.
-  EulumdatLines(std::string_view text, std::string_view separator)
-      : text_(text), separator_(separator), finished_(text.empty()) {}
+  EulumdatLines(std::string_view text, std::string_view separator) : pieces_(text, separator) {}
 
   // The next line; false after the last.
   bool next(std::string_view& line);
 
  private:
-  std::string_view text_;
-  std::string_view separator_;
-  std::size_t start_ = 0;
+  TextPieces pieces_;
   Int64 position_ = 0;
-  bool finished_;
 };
 
 // Every line of text that EulumdatLines walks, copied into lines.
