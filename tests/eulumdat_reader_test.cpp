@@ -264,7 +264,7 @@ TEST(EulumdatReaderTest, IntensitiesThatAreNotNumbersLeaveANote) {
     file.type = c.type;
     std::vector<std::string> lines = file.lines();
     *(lines.end() - c.fromEnd) = c.line;
-    const Read r = read(crlfText(lines));
+    const Read r = read(crlfLines(lines));
     EXPECT_EQ(r.result, 1) << c.name;
     EXPECT_EQ(r.status, c.status) << c.name;
     EXPECT_TRUE(r.console.empty()) << c.name;
