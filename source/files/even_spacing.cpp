@@ -210,17 +210,18 @@ bool risesStrictly(const std::vector<Real>& angles) {
   return std::adjacent_find(angles.begin(), angles.end(), notBelow) == angles.end();
 }
 
-void spaceAnglesEvenly(RawGrid& grid, bool closesCircle) {
+bool spaceAnglesEvenly(RawGrid& grid, bool closesCircle) {
   std::vector<Real>& values = grid.values;
   const Int64 columns = grid.columns;
   const Int64 rows = grid.rows;
   if (columns < 1 || rows < 1 || static_cast<Int64>(values.size()) != columns * rows) {
-    return;
+    return false;
   }
   const Int64 mostValues = std::max(columns * rows, kMostResampledValues);
 
   const std::vector<double> vertical(grid.verticalAngles.begin(), grid.verticalAngles.end());
-  if (needsResampling(vertical, columns)) {
+  const bool verticalResampled = needsResampling(vertical, columns);
+  if (verticalResampled) {
     const Int64 nodes = nodeCount(vertical, std::min(kMostNodes, mostValues / rows));
     LineResampler line(vertical, nodes);
     resampleLines(values, rows * nodes, rows, [&](Int64 row, Real* out) {
@@ -238,7 +239,7 @@ void spaceAnglesEvenly(RawGrid& grid, bool closesCircle) {
     horizontal.push_back(horizontal.front() + 360);
   }
   if (!needsResampling(horizontal, closing ? rows + 1 : rows)) {
-    return;
+    return verticalResampled;
   }
   const Int64 nodes = nodeCount(horizontal, std::min(kMostNodes, mostValues / width));
   LineResampler line(horizontal, nodes);
@@ -250,4 +251,5 @@ void spaceAnglesEvenly(RawGrid& grid, bool closesCircle) {
   if (closing) {
     grid.closingAngle = 360;
   }
+  return true;
 }

@@ -18,4 +18,6 @@ bool risesStrictly(const std::vector<Real>& angles);
 // (a full circle ending below 360). The spacing of the horizontal angles is then judged with that
 // row; when they are resampled, the new rows end with it and the closing angle becomes 360, so
 // that the rows stay evenly spaced around the whole circle.
-void spaceAnglesEvenly(RawGrid& grid, bool closesCircle);
+//
+// True when the grid was resampled.
+bool spaceAnglesEvenly(RawGrid& grid, bool closesCircle);

@@ -1,6 +1,7 @@
 #include "files/finish_grid.h"
 
 #include <algorithm>
+#include <array>
 
 #include "files/even_spacing.h"
 
@@ -15,15 +16,21 @@ void appendCopyOfStart(std::vector<Real>& values, std::size_t count) {
   std::copy_n(values.begin(), count, values.begin() + size);
 }
 
-// The largest value, 0 when none is greater.
+// The largest value, 0 when none is greater. Four running maxima, so that each comparison need
+// not wait for the one before.
 Real largestOf(const std::vector<Real>& values) {
-  Real largest = 0;
-  for (const Real value : values) {
-    if (largest <= value) {
-      largest = value;
+  std::array<Real, 4> largest{};
+  const std::size_t size = values.size();
+  std::size_t i = 0;
+  for (; i + largest.size() <= size; i += largest.size()) {
+    for (std::size_t lane = 0; lane < largest.size(); ++lane) {
+      largest[lane] = std::max(largest[lane], values[i + lane]);
     }
   }
-  return largest;
+  for (; i < size; ++i) {
+    largest[0] = std::max(largest[0], values[i]);
+  }
+  return std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
 }
 
 }  // namespace
@@ -36,7 +43,8 @@ Int32 finishGrid(IesData& data, RawGrid& grid, const ReadReport& report) {
                            ? "EULUMDAT: no value greater than 0.0 found"
                            : "IES: no value greater than 0.0 found");
   }
-  spaceAnglesEvenly(grid, data.horizontalSymmetry == kFullCircle && grid.closingAngle < 360);
+  const bool resampled =
+      spaceAnglesEvenly(grid, data.horizontalSymmetry == kFullCircle && grid.closingAngle < 360);
   std::vector<Real>& values = grid.values;
 
   // The largest node becomes exactly 1; the resampling stays between the values it passes, so it
@@ -45,7 +53,7 @@ Int32 finishGrid(IesData& data, RawGrid& grid, const ReadReport& report) {
   // their sign. A negative value more than a million times the largest in size is no
   // measurement: it is bounded there, so that dividing by a tiny largest value cannot overflow
   // and the interpolation stays finite.
-  const Real nodeLargest = largestOf(values);
+  const Real nodeLargest = resampled ? largestOf(values) : fileLargest;
   const Real largest = nodeLargest > 0 ? nodeLargest : fileLargest;
   constexpr Real kLowest = -1e6;
   for (Real& value : values) {

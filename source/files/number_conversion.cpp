@@ -39,18 +39,22 @@ bool parseNumber(std::string_view text, double& value) {
   }
   const char* first = text.data();
   const char* last = text.data() + text.size();
+  // A number with a decimal point reads at once; std::from_chars stops at a comma, so only then
+  // is the text looked through for one.
+  if (const auto [end, error] = std::from_chars(first, last, value);
+      error == std::errc() && end == last) {
+    return std::isfinite(value);
+  }
   // Numbers in luminaire files are short; a longer run is copied only to swap a decimal comma.
   std::array<char, 64> swapped;
-  if (const char* comma = static_cast<const char*>(std::memchr(first, ',', text.size()))) {
-    if (text.size() > swapped.size()) {
-      return false;
-    }
-    std::memcpy(swapped.data(), first, text.size());
-    swapped[static_cast<std::size_t>(comma - first)] = '.';
-    first = swapped.data();
-    last = swapped.data() + text.size();
+  const char* comma = static_cast<const char*>(std::memchr(first, ',', text.size()));
+  if (comma == nullptr || text.size() > swapped.size()) {
+    return false;
   }
-  const auto [end, error] = std::from_chars(first, last, value);
+  std::memcpy(swapped.data(), first, text.size());
+  swapped[static_cast<std::size_t>(comma - first)] = '.';
+  last = swapped.data() + text.size();
+  const auto [end, error] = std::from_chars(swapped.data(), last, value);
   return error == std::errc() && end == last && std::isfinite(value);
 }
 

@@ -1,6 +1,7 @@
 #include "files/tokenisers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -94,7 +95,24 @@ String trimTest(String text) {
 std::size_t TextPieces::findSeparator(std::size_t from, std::size_t& length) const {
   if (separators_ == nullptr) {
     length = separator_.size();
-    return separator_.empty() ? std::string_view::npos : text_.find(separator_, from);
+    if (separator_.empty()) {
+      return std::string_view::npos;
+    }
+    // Each short line would otherwise cost std::string_view::find a second library call, to
+    // compare the rest of the separator.
+    const std::string_view rest = separator_.substr(1);
+    for (; from < text_.size(); ++from) {
+      const void* hit = std::memchr(text_.data() + from, separator_.front(), text_.size() - from);
+      if (hit == nullptr) {
+        return std::string_view::npos;
+      }
+      from = static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data());
+      if (text_.size() - from > rest.size() &&
+          std::equal(rest.begin(), rest.end(), text_.begin() + from + 1)) {
+        return from;
+      }
+    }
+    return std::string_view::npos;
   }
   length = 1;
   for (; from < text_.size(); ++from) {
