@@ -1,7 +1,8 @@
 // Loading a large IES file through readIesFile (361 horizontal angles, 0 to 360, and the given
 // number of vertical angles, 0 to 180), against the floor of a bare std::from_chars loop over the
 // same numbers. Both report the file's bytes per second. 181 vertical angles is the common fine
-// grid; 1801 makes a file of about 4 MB, whose rate shows that the cost stays linear. The same
+// grid, a file of about 380 KB; 1801 makes one of about 3.8 MB and 18001 one of about 38 MB,
+// whose rates show whether the cost per byte stays the same as files grow. The same
 // for a large EULUMDAT file: no symmetry, 72 C-planes of 181 gamma angles, one number a line. The
 // uneven IES file (second argument 1) spaces its 191 vertical angles 0.5 degrees apart up to 10
 // and 1 degree apart above, as measured files often do, so the read resamples it onto 361
@@ -42,19 +43,21 @@ std::string iesText(int verticalCount, bool uneven) {
       std::to_string(verticalCount) + " " + std::to_string(kHorizontalCount) +
       " 1 2 0.5 0.5 0.1\r\n1.0 1.0 100\r\n";
   char number[32];
-  const auto numberLines = [&](int count, auto value) {
+  // Angles with as many digits as they need (the finest grid is 0.01 degrees apart), intensities
+  // with one decimal, as measured files write them.
+  const auto numberLines = [&](int count, const char* format, auto value) {
     for (int i = 0; i < count; ++i) {
-      std::snprintf(number, sizeof number, "%.1f", value(i));
+      std::snprintf(number, sizeof number, format, value(i));
       text += number;
       text += (i + 1) % 10 == 0 || i + 1 == count ? "\r\n" : " ";
     }
   };
   const auto angle = [&](int v) { return verticalAngle(v, verticalCount, uneven); };
-  numberLines(verticalCount, angle);
-  numberLines(kHorizontalCount, [](int h) { return double(h); });
+  numberLines(verticalCount, "%.6g", angle);
+  numberLines(kHorizontalCount, "%.6g", [](int h) { return double(h); });
   const double degree = std::acos(-1.0) / 180;
   for (int h = 0; h < kHorizontalCount; ++h) {
-    numberLines(verticalCount, [&](int v) {
+    numberLines(verticalCount, "%.1f", [&](int v) {
       const double down = std::max(0.0, std::cos(angle(v) * degree));
       return 2500 * down * down * (1 + 0.4 * std::cos(h * degree)) + 12.5;
     });
@@ -158,6 +161,7 @@ void BM_ReadIesFile(benchmark::State& state) {
 BENCHMARK(BM_ReadIesFile)
     ->Args({181, 0})
     ->Args({1801, 0})
+    ->Args({18001, 0})
     ->Args({191, 1})
     ->Unit(benchmark::kMillisecond);
 
@@ -173,6 +177,7 @@ void BM_FromCharsFloor(benchmark::State& state) {
 BENCHMARK(BM_FromCharsFloor)
     ->Args({181, 0})
     ->Args({1801, 0})
+    ->Args({18001, 0})
     ->Args({191, 1})
     ->Unit(benchmark::kMillisecond);
 
