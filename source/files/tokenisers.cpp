@@ -98,8 +98,8 @@ std::size_t TextPieces::findSeparator(std::size_t from, std::size_t& length) con
     if (separator_.empty()) {
       return std::string_view::npos;
     }
-    // Each short line would otherwise cost std::string_view::find a second library call, to
-    // compare the rest of the separator.
+    // The separator's rest is compared in place: std::string_view::find would make a second
+    // library call (memcmp) for each short line.
     const std::string_view rest = separator_.substr(1);
     for (; from < text_.size(); ++from) {
       const void* hit = std::memchr(text_.data() + from, separator_.front(), text_.size() - from);
@@ -107,8 +107,12 @@ std::size_t TextPieces::findSeparator(std::size_t from, std::size_t& length) con
         return std::string_view::npos;
       }
       from = static_cast<std::size_t>(static_cast<const char*>(hit) - text_.data());
-      if (text_.size() - from > rest.size() &&
-          std::equal(rest.begin(), rest.end(), text_.begin() + from + 1)) {
+      std::size_t matched = 0;
+      while (matched < rest.size() && from + 1 + matched < text_.size() &&
+             text_[from + 1 + matched] == rest[matched]) {
+        ++matched;
+      }
+      if (matched == rest.size()) {
         return from;
       }
     }
