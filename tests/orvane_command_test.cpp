@@ -193,6 +193,10 @@ TEST(OrvaneCommandTest, ArgumentsAndUsage) {
       {{"render", "a.ies", "-o", "a.png", "--size=20000x5"}, 2, "", "--size wants"},
       {{"render", "a.ies", "-o", "a.png", "--threads", "0"}, 2, "", "--threads: Value 0"},
       {{"render", "a.ies", "-o", "a.png", "--threads", "two"}, 2, "", "--threads: Value two"},
+      {{"render", "a.ies", "-o", "a.png", "--compression", "9"},
+       2,
+       "",
+       "--compression wants fast or best, not '9'"},
       {{"plot", "a.ies", "-o", "a.svg", "--threads", "2"}, 2, "", ""},
       {{"plot", "a.ies", "-o", "a.svg", "--planes", "C0,C400"}, 2, "", "--planes wants"},
       {{"plot", "a.ies", "-o", "a.svg", "--planes", "C0,"}, 2, "", "--planes wants"},
@@ -452,42 +456,65 @@ TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailureUnlessStrict) {
   }
 }
 
-// The picture's pixels are the sampled values at their centres, rounded to 16 bits.
+// The picture's pixels are the sampled values at their centres, rounded to 16 bits, on any
+// number of threads and at either compression: in a picture of one band of rows, and in one of
+// several (512 x 600), whose bands are compressed apart and joined.
 TEST(OrvaneCommandTest, RenderWritesTheSampledValuesAtThePixelCentres) {
   TemporaryDirectory folder;
   const std::string lamp = folder.write("asymmetric.ies", kAsymmetricIes).string();
-  const int width = 37;
-  const int height = 19;
-  const fs::path picturePath = folder.path() / "out.png";
-  const CommandResult render =
-      orvane({"render", lamp, "-o", picturePath.string(), "--size", "37x19", "--threads", "3"});
-  ASSERT_EQ(render.exitCode, 0) << render.err;
-  EXPECT_EQ(render.out, "");
-  EXPECT_EQ(render.err, "");
+  struct Render {
+    std::string threads;
+    std::string compression;
+  };
+  const Render renders[] = {{"1", "fast"}, {"3", "fast"}, {"2", "best"}};
+  for (const auto& [width, height] : {std::pair(37, 19), std::pair(512, 600)}) {
+    const CommandResult sampled = orvane({"sample", lamp}, {.input = pixelCentres(width, height)});
+    ASSERT_EQ(sampled.exitCode, 0) << sampled.err;
+    const std::vector<double> values = numbers(sampled.out);
+    for (const Render& render : renders) {
+      const std::string size = std::to_string(width) + "x" + std::to_string(height);
+      SCOPED_TRACE(size + " on " + render.threads + " threads, " + render.compression);
+      const fs::path picturePath = folder.path() / "out.png";
+      const CommandResult rendered =
+          orvane({"render", lamp, "-o", picturePath.string(), "--size", size, "--threads",
+                  render.threads, "--compression", render.compression});
+      ASSERT_EQ(rendered.exitCode, 0) << rendered.err;
+      EXPECT_EQ(rendered.out, "");
+      EXPECT_EQ(rendered.err, "");
 
-  const PngPicture picture = readPng(picturePath);
-  ASSERT_TRUE(picture.read);
-  EXPECT_EQ(picture.width, width);
-  EXPECT_EQ(picture.height, height);
-  EXPECT_EQ(picture.bitDepth, 16);
-  EXPECT_EQ(picture.colorType, PNG_COLOR_TYPE_GRAY);
-
-  const CommandResult sampled = orvane({"sample", lamp}, {.input = pixelCentres(width, height)});
-  ASSERT_EQ(sampled.exitCode, 0) << sampled.err;
-  const std::vector<double> values = numbers(sampled.out);
-  ASSERT_EQ(values.size(), picture.grey16.size());
-  int differing = 0;
-  for (size_t i = 0; i < values.size(); ++i) {
-    const double clamped = std::min(1.0, std::max(0.0, values[i]));
-    if (picture.grey16[i] != std::lround(clamped * 65535)) {
-      ++differing;
-      ADD_FAILURE() << "pixel " << i % width << ", " << i / width << ": " << picture.grey16[i]
-                    << " for " << values[i];
-    }
-    if (differing > 5) {
-      break;
+      const PngPicture picture = readPng(picturePath);
+      ASSERT_TRUE(picture.read);
+      EXPECT_EQ(picture.width, width);
+      EXPECT_EQ(picture.height, height);
+      EXPECT_EQ(picture.bitDepth, 16);
+      EXPECT_EQ(picture.colorType, PNG_COLOR_TYPE_GRAY);
+      ASSERT_EQ(values.size(), picture.grey16.size());
+      int differing = 0;
+      for (size_t i = 0; i < values.size() && differing <= 5; ++i) {
+        const double clamped = std::min(1.0, std::max(0.0, values[i]));
+        if (picture.grey16[i] != std::lround(clamped * 65535)) {
+          ++differing;
+          ADD_FAILURE() << "pixel " << i % width << ", " << i / width << ": " << picture.grey16[i]
+                        << " for " << values[i];
+        }
+      }
     }
   }
+}
+
+TEST(OrvaneCommandTest, RenderCompressionBestWritesASmallerFile) {
+  TemporaryDirectory folder;
+  const std::string lamp = folder.write("asymmetric.ies", kAsymmetricIes).string();
+  std::uintmax_t sizes[2] = {};
+  for (int best = 0; best < 2; ++best) {
+    const fs::path picturePath = folder.path() / "out.png";
+    ASSERT_EQ(orvane({"render", lamp, "-o", picturePath.string(), "--compression",
+                      best == 1 ? "best" : "fast"})
+                  .exitCode,
+              0);
+    sizes[best] = fs::file_size(picturePath);
+  }
+  EXPECT_LT(sizes[1], sizes[0]);
 }
 
 TEST(OrvaneCommandTest, RenderDefaultSize) {

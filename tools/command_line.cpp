@@ -53,6 +53,20 @@ void addSize(CLI::App& app, CommandLine& line) {
       ->option_text("WxH");
 }
 
+void addCompression(CLI::App& app, CommandLine& line) {
+  app.add_option_function<std::string>(
+         "--compression",
+         [&line](const std::string& text) {
+           if (text != "fast" && text != "best") {
+             throw CLI::ValidationError("--compression wants fast or best, not '" + text + "'");
+           }
+           line.compression = text == "fast" ? PngCompression::kFast : PngCompression::kBest;
+         },
+         "fast (the default) or best: a file of about two thirds the size, for several times the "
+         "compression work")
+      ->option_text("fast|best");
+}
+
 // "C0,C90,22.5": C-plane angles from 0 to 360 degrees, the C optional; nothing when the text
 // is not such a list of at most kMaxPlanes angles.
 std::optional<std::vector<double>> parsePlanes(std::string_view text) {
@@ -178,11 +192,13 @@ const Subcommand kSubcommands[] = {
      "significant digits, one a line. A line that is not two numbers is reported with its number\n"
      "on standard error, and the command then exits with 1.\n",
      addFile, withPlugin<runSample>},
-    {"render", "FILE -o OUT.png [--size WxH] [--threads N]",
+    {"render", "FILE -o OUT.png [--size WxH] [--threads N] [--compression fast|best]",
      "the shader's texture as a 16-bit greyscale PNG",
      "Renders the texture over the whole (u, v) square into a 16-bit greyscale PNG: u from left\n"
      "to right, v = 1 at the top row, each pixel sampled at its centre. Values are clamped to\n"
-     "[0, 1] for the picture.\n",
+     "[0, 1] for the picture. The PNG is compressed for speed, each band of rows on the render\n"
+     "thread that rendered it, as soon as it is done: zlib's level 1, each row stored as its\n"
+     "differences from pixel to pixel. --compression best uses zlib's level 6 instead.\n",
      [](CLI::App& app, CommandLine& line) {
        addFile(app, line);
        addOutput(app, line, ".png");
@@ -190,6 +206,7 @@ const Subcommand kSubcommands[] = {
        app.add_option("--threads", line.threads, "render threads (default: one per core)")
            ->check(CLI::Range(1, kMaxThreads))
            ->option_text("N");
+       addCompression(app, line);
      },
      withPlugin<runRender>},
     {"plot", "FILE -o OUT.svg [--planes C0,C90,...]", "the polar intensity diagram as SVG",

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "png_writer.h"
+
 struct CommandLine {
   std::string commandPath;  // how the command was started (argv[0])
   bool verbose = false;
@@ -14,6 +16,7 @@ struct CommandLine {
   int width = 1024;
   int height = 512;
   int threads = 0;  // 0: one per core
+  PngCompression compression = PngCompression::kFast;
   bool json = false;
   bool recursive = false;
   bool strict = false;

@@ -10,17 +10,17 @@
 #include <thread>
 #include <vector>
 
-void forEachRow(int rows, int threads, const std::function<void(int row)>& renderRow,
-                const std::function<void(long rowsDone)>& progress) {
-  std::atomic<int> nextRow{0};
-  std::atomic<long> rowsDone{0};
+void forEachBand(int bands, int threads, const std::function<void(int band)>& work,
+                 const std::function<void(long bandsDone)>& progress) {
+  std::atomic<int> nextBand{0};
+  std::atomic<long> bandsDone{0};
   std::mutex mutex;
   std::condition_variable finished;
   int running = threads;
-  auto work = [&] {
-    for (int row = nextRow++; row < rows; row = nextRow++) {
-      renderRow(row);
-      ++rowsDone;
+  auto takeBands = [&] {
+    for (int band = nextBand++; band < bands; band = nextBand++) {
+      work(band);
+      ++bandsDone;
     }
     std::lock_guard lock(mutex);
     --running;
@@ -31,18 +31,18 @@ void forEachRow(int rows, int threads, const std::function<void(int row)>& rende
     workers.reserve(static_cast<size_t>(threads));
     try {
       for (int i = 0; i < threads; ++i) {
-        workers.emplace_back(work);
+        workers.emplace_back(takeBands);
       }
     } catch (const std::system_error& error) {
-      nextRow = rows;  // the threads that did start stop after their row
+      nextBand = bands;  // the threads that did start stop after their band
       throw std::runtime_error(std::string("cannot start a render thread: ") + error.what());
     }
     std::unique_lock lock(mutex);
     while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; })) {
       lock.unlock();
-      progress(rowsDone);
+      progress(bandsDone);
       lock.lock();
     }
   }
-  progress(rows);
+  progress(bands);
 }

@@ -15,13 +15,15 @@ int runRender(PluginSession& session, const CommandLine& commandLine) {
                           : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   return renderToOutput(
       session, commandLine, [&](const ShaderNode& node, const OutputFile& output) {
-        std::vector<std::uint16_t> pixels;
+        GreyPng16 png(width, height, commandLine.compression);
         {
+          // Each band is compressed by the thread that rendered it, while others still render.
           ProgressBar progress("rendering", height);
-          pixels = renderPicture([&](double u, double v) { return node.grey(u, v); }, width, height,
-                                 threads, &progress);
+          renderPicture([&](double u, double v) { return node.grey(u, v); }, width, height, threads,
+                        &progress, {png.bandRows(), [&](int band, const std::uint16_t* pixels) {
+                                      png.compressBand(band, pixels);
+                                    }});
         }
-        return output.write(
-            [&](std::FILE* file) { return writeGreyPng16(file, width, height, pixels); });
+        return output.write([&](std::FILE* file) { return png.write(file); });
       });
 }

@@ -1,5 +1,6 @@
 #include "render_picture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "parallel_rows.h"
@@ -21,19 +22,29 @@ std::uint16_t toPixel(double value) {
 }  // namespace
 
 std::vector<std::uint16_t> renderPicture(const std::function<double(double u, double v)>& shade,
-                                         int width, int height, int threads,
-                                         ProgressBar* progress) {
+                                         int width, int height, int threads, ProgressBar* progress,
+                                         const RowBands& bands) {
   std::vector<std::uint16_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-  const auto renderRow = [&](int y) {
-    const double v = 1 - (y + 0.5) / height;
-    std::uint16_t* row = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-    for (int x = 0; x < width; ++x) {
-      row[x] = toPixel(shade((x + 0.5) / width, v));
+  const auto renderBand = [&](int band) {
+    const int first = band * bands.rows;
+    const int end = std::min(height, first + bands.rows);
+    std::uint16_t* const bandPixels =
+        pixels.data() + static_cast<size_t>(first) * static_cast<size_t>(width);
+    std::uint16_t* row = bandPixels;
+    for (int y = first; y < end; ++y, row += width) {
+      const double v = 1 - (y + 0.5) / height;
+      for (int x = 0; x < width; ++x) {
+        row[x] = toPixel(shade((x + 0.5) / width, v));
+      }
+    }
+    if (bands.rendered) {
+      bands.rendered(band, bandPixels);
     }
   };
-  forEachRow(height, threads, renderRow, [&](long rowsDone) {
+  const int bandCount = (height + bands.rows - 1) / bands.rows;
+  forEachBand(bandCount, threads, renderBand, [&](long bandsDone) {
     if (progress != nullptr) {
-      progress->update(rowsDone);
+      progress->update(std::min<long>(height, bandsDone * bands.rows));
     }
   });
   return pixels;
