@@ -3,36 +3,13 @@
 // floor that the render loop itself costs.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-
-#include "host/started_shader.h"
+#include "loaded_shader.h"
 #include "render_picture.h"
 
 namespace {
 
 constexpr int kWidth = 4096;
 constexpr int kHeight = 2048;
-
-// The plug-in, started once, with one node that has loaded the sample.
-struct LoadedShader {
-  StartedShader shader{ORVANE_PLUGIN_FILE};
-  std::unique_ptr<ShaderRender> render;
-
-  LoadedShader() {
-    if (!shader.ok()) {
-      std::fprintf(stderr, "%s\n", shader.error().c_str());
-      std::exit(1);
-    }
-    render = std::make_unique<ShaderRender>(
-        shader, ORVANE_SOURCE_DIR "/samples/orvane_wallwasher_isym0.ldt");
-    if (!render->status().empty()) {
-      std::fprintf(stderr, "the sample did not load: %s\n", render->status().c_str());
-      std::exit(1);
-    }
-  }
-};
 
 void renderAndCount(benchmark::State& state, const std::function<double(double, double)>& shade) {
   const int threads = static_cast<int>(state.range(0));
