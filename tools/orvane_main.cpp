@@ -1,5 +1,6 @@
 // orvane: a standalone host for the Orvane shader plug-in.
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +45,18 @@ int finishStandardOutput(int exitCode) {
   return exitCode == 0 ? 1 : exitCode;
 }
 
+// Memory that one read of a luminaire file frees is kept for the next read (info reads its file
+// as the panel does and again as a render does; check reads file after file) rather than given
+// back to the system: every fresh page costs a page fault, and on a virtual machine a fault costs
+// more than parsing the page's text. Blocks of up to 32 MB, the most that glibc allows, come from
+// the reused heap.
+void keepFreedMemory() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, -1);  // never shrink the heap
+#endif
+}
+
 int runCaught(int argc, char** argv) {
   try {
     return runCommandLine(argc, argv, ORVANE_VERSION);
@@ -59,5 +72,6 @@ int runCaught(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   guardClosedStandardStreams();
+  keepFreedMemory();
   return finishStandardOutput(runCaught(argc, argv));
 }
