@@ -56,7 +56,7 @@ void BM_PngBands(benchmark::State& state) {
     GreyPng16 png(kWidth, kHeight, compressionOf(state));
     forEachBand(
         png.bands(), threads,
-        [&](int band) {
+        [&](int band, int) {
           png.compressBand(band,
                            pixels.data() + static_cast<size_t>(band) * png.bandRows() * kWidth);
         },
@@ -119,15 +119,14 @@ void BM_Render(benchmark::State& state) {
   const DevNull out;
   for (auto _ : state) {
     GreyPng16 png(kWidth, kHeight, PngCompression::kFast);
-    RowBands bands{png.bandRows(), {}};
-    if (withPng) {
-      bands.rendered = [&](int band, const std::uint16_t* pixels) {
-        png.compressBand(band, pixels);
-      };
-    }
-    std::vector<std::uint16_t> pixels =
-        renderPicture(grey, kWidth, kHeight, threads, nullptr, bands);
-    benchmark::DoNotOptimize(pixels.data());
+    renderBands(grey, kWidth, kHeight, threads, nullptr, png.bandRows(),
+                [&](int band, const std::uint16_t* pixels) {
+                  if (withPng) {
+                    png.compressBand(band, pixels);
+                  } else {
+                    benchmark::DoNotOptimize(pixels);
+                  }
+                });
     if (withPng) {
       const std::string error = png.write(out.file);
       if (!error.empty()) {

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -10,17 +11,26 @@
 #include <thread>
 #include <vector>
 
-void forEachBand(int bands, int threads, const std::function<void(int band)>& work,
+void forEachBand(int bands, int threads, const std::function<void(int band, int worker)>& work,
                  const std::function<void(long bandsDone)>& progress) {
   std::atomic<int> nextBand{0};
   std::atomic<long> bandsDone{0};
   std::mutex mutex;
   std::condition_variable finished;
   int running = threads;
-  auto takeBands = [&] {
-    for (int band = nextBand++; band < bands; band = nextBand++) {
-      work(band);
-      ++bandsDone;
+  std::exception_ptr failure;
+  auto takeBands = [&](int worker) {
+    try {
+      for (int band = nextBand++; band < bands; band = nextBand++) {
+        work(band, worker);
+        ++bandsDone;
+      }
+    } catch (...) {
+      nextBand = bands;
+      std::lock_guard lock(mutex);
+      if (!failure) {
+        failure = std::current_exception();
+      }
     }
     std::lock_guard lock(mutex);
     --running;
@@ -31,7 +41,7 @@ void forEachBand(int bands, int threads, const std::function<void(int band)>& wo
     workers.reserve(static_cast<size_t>(threads));
     try {
       for (int i = 0; i < threads; ++i) {
-        workers.emplace_back(takeBands);
+        workers.emplace_back(takeBands, i);
       }
     } catch (const std::system_error& error) {
       nextBand = bands;  // the threads that did start stop after their band
@@ -43,6 +53,9 @@ void forEachBand(int bands, int threads, const std::function<void(int band)>& wo
       progress(bandsDone);
       lock.lock();
     }
+  }
+  if (failure) {
+    std::rethrow_exception(failure);
   }
   progress(bands);
 }

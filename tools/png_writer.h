@@ -20,8 +20,9 @@ class GreyPng16 {
   int bandRows() const { return bandRows_; }
   int bands() const { return static_cast<int>(bands_.size()); }
   // Compresses band number band, whose pixels are row after row at rows. Each band once; bands
-  // may be compressed in any order, different ones on different threads at once.
-  void compressBand(int band, const std::uint16_t* rows) noexcept;
+  // may be compressed in any order, different ones on different threads at once. Throws
+  // std::bad_alloc when memory runs out.
+  void compressBand(int band, const std::uint16_t* rows);
   // Writes the PNG file once every band has been compressed. Returns the empty text on success,
   // otherwise what went wrong.
   std::string write(std::FILE* file) const;
@@ -30,7 +31,6 @@ class GreyPng16 {
   struct Band {
     std::vector<unsigned char> deflated;  // raw deflate data, ending on a byte boundary
     std::uint32_t adler = 1;              // the checksum of the band's filtered rows
-    bool failed = false;                  // out of memory
   };
 
   int width_;

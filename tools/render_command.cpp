@@ -19,10 +19,10 @@ int runRender(PluginSession& session, const CommandLine& commandLine) {
         {
           // Each band is compressed by the thread that rendered it, while others still render.
           ProgressBar progress("rendering", height);
-          renderPicture([&](double u, double v) { return node.grey(u, v); }, width, height, threads,
-                        &progress, {png.bandRows(), [&](int band, const std::uint16_t* pixels) {
-                                      png.compressBand(band, pixels);
-                                    }});
+          renderBands(
+              [&](double u, double v) { return node.grey(u, v); }, width, height, threads,
+              &progress, png.bandRows(),
+              [&](int band, const std::uint16_t* pixels) { png.compressBand(band, pixels); });
         }
         return output.write([&](std::FILE* file) { return png.write(file); });
       });

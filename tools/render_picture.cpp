@@ -21,31 +21,39 @@ std::uint16_t toPixel(double value) {
 
 }  // namespace
 
-std::vector<std::uint16_t> renderPicture(const std::function<double(double u, double v)>& shade,
-                                         int width, int height, int threads, ProgressBar* progress,
-                                         const RowBands& bands) {
-  std::vector<std::uint16_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
-  const auto renderBand = [&](int band) {
-    const int first = band * bands.rows;
-    const int end = std::min(height, first + bands.rows);
-    std::uint16_t* const bandPixels =
-        pixels.data() + static_cast<size_t>(first) * static_cast<size_t>(width);
-    std::uint16_t* row = bandPixels;
+void renderBands(const Shade& shade, int width, int height, int threads, ProgressBar* progress,
+                 int bandRows,
+                 const std::function<void(int band, const std::uint16_t* pixels)>& rendered) {
+  // A band at a time, in memory that each thread reuses: the whole picture would cost a page
+  // fault for every 4 KB of it.
+  std::vector<std::vector<std::uint16_t>> buffers(static_cast<size_t>(threads));
+  const auto renderBand = [&](int band, int worker) {
+    std::vector<std::uint16_t>& pixels = buffers[static_cast<size_t>(worker)];
+    pixels.resize(static_cast<size_t>(bandRows) * static_cast<size_t>(width));
+    const int first = band * bandRows;
+    const int end = std::min(height, first + bandRows);
+    std::uint16_t* row = pixels.data();
     for (int y = first; y < end; ++y, row += width) {
       const double v = 1 - (y + 0.5) / height;
       for (int x = 0; x < width; ++x) {
         row[x] = toPixel(shade((x + 0.5) / width, v));
       }
     }
-    if (bands.rendered) {
-      bands.rendered(band, bandPixels);
-    }
+    rendered(band, pixels.data());
   };
-  const int bandCount = (height + bands.rows - 1) / bands.rows;
-  forEachBand(bandCount, threads, renderBand, [&](long bandsDone) {
+  forEachBand((height + bandRows - 1) / bandRows, threads, renderBand, [&](long bandsDone) {
     if (progress != nullptr) {
-      progress->update(std::min<long>(height, bandsDone * bands.rows));
+      progress->update(std::min<long>(height, bandsDone * bandRows));
     }
   });
-  return pixels;
+}
+
+std::vector<std::uint16_t> renderPicture(const Shade& shade, int width, int height, int threads,
+                                         ProgressBar* progress) {
+  std::vector<std::uint16_t> picture(static_cast<size_t>(width) * static_cast<size_t>(height));
+  renderBands(shade, width, height, threads, progress, 1,
+              [&](int row, const std::uint16_t* pixels) {
+                std::copy_n(pixels, width, picture.data() + static_cast<size_t>(row) * width);
+              });
+  return picture;
 }

@@ -1,4 +1,4 @@
-// A picture of the shader's texture over the whole (u, v) square.
+// Pictures of the shader's texture over the whole (u, v) square.
 #pragma once
 
 #include <cstdint>
@@ -7,18 +7,18 @@
 
 class ProgressBar;
 
-// How the rows are handed out to the threads: in bands of `rows` rows (the last band may have
-// fewer). rendered, when given, is called on the thread that rendered a band, with the band's
-// number and its first pixel, once all its rows are done.
-struct RowBands {
-  int rows = 1;
-  std::function<void(int band, const std::uint16_t* pixels)> rendered;
-};
+using Shade = std::function<double(double u, double v)>;
 
-// width x height pixels, row after row from the top: pixel (x, y) holds the value of shade at
-// its centre, u = (x + 0.5) / width and v = 1 - (y + 0.5) / height, clamped to [0, 1] and
-// scaled to 0..65535. shade runs on `threads` threads at once; progress, when given, follows
-// the rows.
-std::vector<std::uint16_t> renderPicture(const std::function<double(double u, double v)>& shade,
-                                         int width, int height, int threads, ProgressBar* progress,
-                                         const RowBands& bands = {});
+// Renders width x height pixels in bands of bandRows rows (the last band may have fewer), on
+// `threads` threads at once: pixel (x, y) holds the value of shade at its centre,
+// u = (x + 0.5) / width and v = 1 - (y + 0.5) / height, clamped to [0, 1] and scaled to 0..65535.
+// Each band is rendered into a buffer of its thread's own and handed to rendered(band, pixels) on
+// that thread: pixels holds the band's rows, row after row, until rendered returns. progress, when
+// given, follows the rows. An exception that rendered throws is thrown again here.
+void renderBands(const Shade& shade, int width, int height, int threads, ProgressBar* progress,
+                 int bandRows,
+                 const std::function<void(int band, const std::uint16_t* pixels)>& rendered);
+
+// The whole picture, row after row from the top.
+std::vector<std::uint16_t> renderPicture(const Shade& shade, int width, int height, int threads,
+                                         ProgressBar* progress);
