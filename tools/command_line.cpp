@@ -62,8 +62,8 @@ void addCompression(CLI::App& app, CommandLine& line) {
            }
            line.compression = text == "fast" ? PngCompression::kFast : PngCompression::kBest;
          },
-         "fast (the default) or best: a file of about two thirds the size, for several times the "
-         "compression work")
+         "fast (the default) or best: a file about 40% smaller, for four times the compression "
+         "work")
       ->option_text("fast|best");
 }
 
