@@ -36,7 +36,7 @@ bool findIds(const OrvaneShaderClass& shaderClass, OrvaneParameterIds& ids, std:
     return false;
   }
   for (int row = 0;; ++row) {
-    const std::string suffix = row == 0 ? "" : "_" + std::to_string(row);
+    const std::string suffix = row == 0 ? "" : std::string("_").append(std::to_string(row));
     const std::optional<int32_t> label = findParameter(shaderClass, "ORVANE_INFO_LABEL" + suffix);
     const std::optional<int32_t> value = findParameter(shaderClass, "ORVANE_INFO_VALUE" + suffix);
     if (!label || !value) {
