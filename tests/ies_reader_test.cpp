@@ -20,6 +20,9 @@ std::vector<std::string> texts(const std::vector<String>& list) {
   return out;
 }
 
+// A file from its TILT line on: vertical angles 0 and 90, one horizontal angle.
+const std::string kTwoValues = IesFile{.header = {}, .vertical = {0, 90}, .values = {10, 5}}.text();
+
 const std::vector<std::string> kLampLabels = {"Init. rated lumens", "Candela factor",
                                               "Vertical angles", "Horiz. angles", "Unit"};
 
@@ -93,9 +96,10 @@ TEST(IesReaderTest, CommasSeparateTheAnglesAndTheValues) {
 
 TEST(IesReaderTest, TheTiltLineStartsALine) {
   // Taking the "TILT=" of the keyword value would skip a tilt block that is not there.
-  const Loaded loaded =
-      load(crlfLines({"IESNA:LM-63-2002", "[LUMINAIRE] TILT=INCLUDE fixture", "TILT=NONE",
-                      "1 1000 1 3 1 1 2 0 0 0", "1 1 20", "0 45 90", "0", "40 20 10"}));
+  const Loaded loaded = load(IesFile{
+      .header = {"IESNA:LM-63-2002", "[LUMINAIRE] TILT=INCLUDE fixture"},
+      .vertical = {0, 45, 90},
+      .values = {40, 20, 10}}.text());
   ASSERT_EQ(loaded.result, 1) << loaded.status;
   EXPECT_EQ(texts(loaded.data.infoValues),
             (std::vector<std::string>{" TILT=INCLUDE fixture", "1000", "1", "3", "1", "Metres"}));
@@ -139,8 +143,7 @@ TEST(IesReaderTest, KeywordRows) {
        {std::string(" ") + std::string(4095, 'v')}},
   };
   for (const Case& c : cases) {
-    const Loaded loaded = load(c.header + crlfLines({"TILT=NONE", "1 1000 1 2 1 1 2 0 0 0",
-                                                     "1 1 20", "0 90", "0", "10 5"}));
+    const Loaded loaded = load(c.header + kTwoValues);
     EXPECT_EQ(loaded.result, 1) << c.name << ": " << loaded.status;
     std::vector<std::string> labels = c.labels;
     std::vector<std::string> values = c.values;
@@ -152,9 +155,7 @@ TEST(IesReaderTest, KeywordRows) {
 }
 
 TEST(IesReaderTest, AKeywordWithoutALineBreakRunsToTheEndOfTheText) {
-  const Loaded loaded =
-      load(crlfLines({"TILT=NONE", "1 1000 1 2 1 1 2 0 0 0", "1 1 20", "0 90", "0", "10 5"}) +
-           "[END] of file");
+  const Loaded loaded = load(kTwoValues + "[END] of file");
   ASSERT_EQ(loaded.result, 1) << loaded.status;
   EXPECT_EQ(loaded.data.infoLabels.front().Std(), "END");
   EXPECT_EQ(loaded.data.infoValues.front().Std(), " of file");
