@@ -405,6 +405,8 @@ TEST(OrvaneCommandTest, SampleReportsEveryBadLineAndGoesOn) {
 TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailureUnlessStrict) {
   EulumdatFile linear;
   linear.type = "2";
+  std::vector<std::string> typingError = IesFile{}.lines();
+  typingError.back() = "100 12x5 0";
   struct Case {
     std::string name;
     std::string text;
@@ -417,6 +419,8 @@ TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailureUnlessStrict) {
       {"type_b.ies", kTypeBIes, "IES: photometric type B read as type C", 0.1},
       {"linear.ldt", linear.text(),
        "linear luminaire found - only point light sources are supported", std::nullopt},
+      {"typing_error.ies", crlfLines(typingError),
+       "IES: a value that is not a number was read as 0", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

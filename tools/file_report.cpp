@@ -25,6 +25,10 @@ constexpr Note kNotes[] = {
      "its planes and angles are taken for type C ones, so its beams show turned and mirrored"},
     {"IES: photometric type B read as type C",
      "its planes and angles are taken for type C ones, so its beams show turned and mirrored"},
+    {"IES: a value that is not a number was read as 0",
+     "text among its angles or intensities (a typing error such as 12x5) counts as 0 there"},
+    {"EULUMDAT: a value that is not a number was read as 0",
+     "text among its angles or intensities (a typing error such as 12x5) counts as 0 there"},
 };
 
 const Note* noteOf(std::string_view text) {
