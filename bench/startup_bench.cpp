@@ -1,5 +1,5 @@
 // The orvane command, spawned as a user runs it, against the floor of a C++ hello world: its
-// --version, which starts no plug-in, and info on a 475 KB IES file (361 horizontal by 181
+// --version, which starts no plug-in, and info on a 480 KB IES file (361 horizontal by 181
 // vertical angles), which loads the plug-in, its resources and the file. Then the whole render of
 // a sample at 4096 x 2048 to /dev/null on 1 and 2 threads. Standard output and error go to
 // /dev/null.
@@ -40,7 +40,7 @@ bool run(const std::vector<std::string>& arguments) {
          WEXITSTATUS(status) == 0;
 }
 
-// The 361 x 181 IES file, written to the temporary folder once; its values have one decimal.
+// The 361 x 181 IES file, written to the temporary folder once.
 const std::string& largeIesFile() {
   static const std::string path = [] {
     IesFile file;
@@ -55,7 +55,10 @@ const std::string& largeIesFile() {
     const double degree = std::acos(-1.0) / 180;
     file.fill([&](int h, int v) {
       const double down = std::max(0.0, std::cos(v * degree));
-      return std::round(10 * (2500 * down * down * (1 + 0.4 * std::cos(h * degree)) + 12.5)) / 10;
+      const double hundredths = (7 * h + 3 * v) % 100;  // so that most values have two decimals
+      return std::round(100 * (10000 * down * down * (1 + 0.4 * std::cos(h * degree)) + 125) +
+                        hundredths) /
+             100;
     });
     const std::filesystem::path name =
         std::filesystem::temp_directory_path() / "orvane_startup_bench_361x181.ies";
