@@ -85,6 +85,30 @@ constexpr std::array<Symmetry, 5> kSymmetries{{
     {kQuadrant0To90, [](Int32 planeCount) { return planeCount / 4 + 1; }},
 }};
 
+// The walk's lines after the fixed header, each as parseDouble reads it, by position.
+class LineNumbers {
+ public:
+  // Every line that the walk passes after its fixed lines holds a character besides its line
+  // end, which bounds their number by the text's length.
+  explicit LineNumbers(std::string_view text) {
+    numbers_.reserve(EulumdatLines::kFixedLines + text.size() / 3 + 1);
+  }
+
+  void take(Int64 position, std::string_view line) {
+    if (position >= kHeaderLines) {
+      numbers_.push_back(parseDouble(line));
+    }
+  }
+
+  // The number of the line at position, from kHeaderLines on.
+  double at(Int64 position) const {
+    return numbers_[static_cast<std::size_t>(position - kHeaderLines)];
+  }
+
+ private:
+  std::vector<double> numbers_;
+};
+
 // The file's angle lists, taken only where they fit the file: a lamp-set count that is a
 // positive number places them, both lie between the header and the intensity block, every line
 // of both is a number, the planes that the symmetry lists rise strictly, and so do the gamma
@@ -93,41 +117,38 @@ constexpr std::array<Symmetry, 5> kSymmetries{{
 // line that is no count, fail this, and their grid is then taken as evenly spaced.
 class AngleLists {
  public:
-  AngleLists(std::string_view lampSetLine, Int32 planeCount, Int32 gammaCount, Int64 blockStart) {
+  AngleLists(std::string_view lampSetLine, Int32 planeCount, Int32 gammaCount, Int64 blockStart,
+             const LineNumbers& lines) {
     const Int32 sets = toInt32(lampSetLine);
-    planesAt_ = kAngleListStart + kLinesPerLampSet * (Int64{sets} - 1);
-    gammasAt_ = planesAt_ + planeCount;
-    end_ = gammasAt_ + gammaCount;
-    placed_ = sets > 0 && end_ <= blockStart;
-    if (placed_) {
-      planeAngles_.reserve(static_cast<std::size_t>(planeCount));
-      gammaAngles_.reserve(static_cast<std::size_t>(gammaCount));
-    }
-  }
-
-  // Takes the line at position, when it belongs to a list.
-  void take(Int64 position, std::string_view line) {
-    if (!placed_ || position < planesAt_ || position >= end_) {
+    const Int64 planesAt = kAngleListStart + kLinesPerLampSet * (Int64{sets} - 1);
+    const Int64 gammasAt = planesAt + planeCount;
+    const Int64 end = gammasAt + gammaCount;
+    placed_ = sets > 0 && end <= blockStart;
+    if (!placed_) {
       return;
     }
-    const std::optional<Real> angle = parseReal(line);
-    if (!angle) {
-      placed_ = false;
-      return;
+    planeAngles_.reserve(static_cast<std::size_t>(planeCount));
+    gammaAngles_.reserve(static_cast<std::size_t>(gammaCount));
+    for (Int64 position = planesAt; position < end; ++position) {
+      const std::optional<Real> angle = realOf(lines.at(position));
+      if (!angle) {
+        placed_ = false;
+        return;
+      }
+      (position < gammasAt ? planeAngles_ : gammaAngles_).push_back(*angle);
     }
-    (position < gammasAt_ ? planeAngles_ : gammaAngles_).push_back(*angle);
   }
 
   // Hands the angles of the grid's rows and columns to grid when the lists fit, given the
-  // symmetry, the number of planes it lists and the last gamma angle line. For Isym 3, whose
-  // rows are reversed, the planes from C270 to C90 are taken as -90 to 90 degrees and mirrored
-  // (180 minus the angle), so that the rows run from 90 to 270.
-  void handOver(HorizontalSymmetry horizontalSymmetry, Int32 planes, std::string_view lastGammaLine,
-                RawGrid& grid) {
+  // symmetry, the number of planes it lists and the last gamma angle. For Isym 3, whose rows are
+  // reversed, the planes from C270 to C90 are taken as -90 to 90 degrees and mirrored (180 minus
+  // the angle), so that the rows run from 90 to 270.
+  void handOver(HorizontalSymmetry horizontalSymmetry, Int32 planes,
+                std::optional<Real> lastGammaAngle, RawGrid& grid) {
     grid.verticalAngles.clear();
     grid.horizontalAngles.clear();
     const Int64 planeCount = std::ssize(planeAngles_);
-    if (!placed_ || gammaAngles_.empty() || parseReal(lastGammaLine) != gammaAngles_.back() ||
+    if (!placed_ || gammaAngles_.empty() || lastGammaAngle != gammaAngles_.back() ||
         !risesStrictly(gammaAngles_) || (horizontalSymmetry != kSingleRow && planes > planeCount)) {
       return;
     }
@@ -150,9 +171,6 @@ class AngleLists {
   }
 
  private:
-  Int64 planesAt_;
-  Int64 gammasAt_;
-  Int64 end_;
   bool placed_;
   std::vector<Real> planeAngles_;
   std::vector<Real> gammaAngles_;
@@ -161,16 +179,17 @@ class AngleLists {
 // The header lines, as many as the text has; the lamp-set count line is the last one kept.
 using Header = std::array<std::string_view, kLampSetCountLine + 1>;
 
-// Fills header and gives the number of lines. The lines are walked twice, never copied: here for
-// the header and their number, then in readIntensityBlock for what lies at the positions that
-// this number decides.
-Int64 readHeader(std::string_view text, Header& header) {
+// Fills header and lines in one walk and gives the number of lines. Which lines hold the
+// intensities is known only from that number, as they end the file, so every line after the
+// fixed header is converted as it is passed.
+Int64 readLines(std::string_view text, Header& header, LineNumbers& lines) {
   Int64 lineCount = 0;
   EulumdatLines walk(text, kLineEnd);
   for (std::string_view line; walk.next(line); ++lineCount) {
     if (lineCount < std::ssize(header)) {
       header[static_cast<std::size_t>(lineCount)] = line;
     }
+    lines.take(lineCount, line);
   }
   return lineCount;
 }
@@ -221,56 +240,43 @@ Int32 readShape(const Header& header, Int64 lineCount, IesData& data, RawGrid& g
 // as the decimal numbers they are written as. A file symmetric to the C90-C270 plane lists its
 // planes from C270 through C0 to C90, while the grid runs from 90 to 270 degrees: its rows are
 // reversed, which mirrors them through that plane.
-Int64 readIntensityBlock(std::string_view text, const Header& header, Int64 lineCount,
+Int64 readIntensityBlock(const Header& header, Int64 lineCount, const LineNumbers& lines,
                          IesData& data, RawGrid& grid) {
   const Int32 planeCount = toInt32(header[kPlaneCountLine]);
   const Int64 planes = grid.rows;
   const Int64 gammaCount = grid.columns;
   const Int64 valueCount = gammaCount * planes;
-  const Int64 closingAngleLine = planeCount + kAngleListStart;
-  const bool closingAngleRead = closingAngleLine + 1 < lineCount;
-  grid.closingAngle = 0;
   const Int64 blockStart = lineCount - valueCount;
+  const Int64 closingAngleLine = planeCount + kAngleListStart;
+  grid.closingAngle = closingAngleLine < blockStart && closingAngleLine + 1 < lineCount
+                          ? realOf(lines.at(closingAngleLine)).value_or(0)
+                          : 0;
   const std::string_view lampSetLine =
       lineCount > kLampSetCountLine ? header[kLampSetCountLine] : std::string_view();
-  AngleLists angleLists(lampSetLine, planeCount, grid.columns, blockStart);
-  std::string_view lastGammaLine;
+  AngleLists angleLists(lampSetLine, planeCount, grid.columns, blockStart, lines);
 
   const bool reverseRows = data.horizontalSymmetry == kHalfCircle90To270;
   std::vector<Real>& values = grid.values;
   values.clear();
   values.reserve(static_cast<std::size_t>(valueCount > 0 ? valueCount + gammaCount : 0));
   values.resize(static_cast<std::size_t>(valueCount));
-  Int64 fileRow = 0;
-  Int64 column = 0;
   Int64 notNumbers = 0;
-  EulumdatLines walk(text, kLineEnd);
-  std::string_view line;
-  for (Int64 position = 0; walk.next(line); ++position) {
-    if (position >= blockStart) {
-      const Int64 row = reverseRows ? planes - 1 - fileRow : fileRow;
-      const std::optional<Real> value = parseReal(line);
+  Int64 position = blockStart;
+  for (Int64 fileRow = 0; fileRow < planes; ++fileRow) {
+    const Int64 row = reverseRows ? planes - 1 - fileRow : fileRow;
+    for (Int64 column = 0; column < gammaCount; ++column, ++position) {
+      const std::optional<Real> value = realOf(lines.at(position));
       values[static_cast<std::size_t>(row * gammaCount + column)] = value.value_or(0);
       notNumbers += !value;
-      if (++column == gammaCount) {
-        column = 0;
-        ++fileRow;
-      }
-      continue;
     }
-    if (position == closingAngleLine && closingAngleRead) {
-      grid.closingAngle = toReal(line);
-    }
-    if (position == blockStart - 1) {
-      lastGammaLine = line;
-    }
-    angleLists.take(position, line);
   }
 
-  if (toInt32(lastGammaLine) == 90) {
+  // The readers take a whole 90 only, also when Real rounds a number near it to 90.
+  const double lastGammaAngle = lines.at(blockStart - 1);
+  if (lastGammaAngle == 90) {
     data.verticalRange = kLowerHalf;
   }
-  angleLists.handOver(data.horizontalSymmetry, grid.rows, lastGammaLine, grid);
+  angleLists.handOver(data.horizontalSymmetry, grid.rows, realOf(lastGammaAngle), grid);
   return notNumbers;
 }
 
@@ -280,7 +286,8 @@ Int32 readEulumdatText(const String& fileText, IesData& data, RawGrid& grid,
                        const ReadReport& report) {
   const std::string_view text = fileText.View();
   Header header;
-  const Int64 lineCount = readHeader(text, header);
+  LineNumbers lines(text);
+  const Int64 lineCount = readLines(text, header, lines);
   if (lineCount < kHeaderLines) {
     return report.fail("EULUMDAT: metadata too short");
   }
@@ -289,7 +296,7 @@ Int32 readEulumdatText(const String& fileText, IesData& data, RawGrid& grid,
     return 0;
   }
   // The linear-luminaire warning, left before, says more about the picture and stays.
-  if (readIntensityBlock(text, header, lineCount, data, grid) > 0 &&
+  if (readIntensityBlock(header, lineCount, lines, data, grid) > 0 &&
       !isLinearLuminaire(header[kTypeLine])) {
     report.note("EULUMDAT: a value that is not a number was read as 0");
   }

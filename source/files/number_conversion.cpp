@@ -58,19 +58,15 @@ bool parseNumber(std::string_view text, double& value) {
   return error == std::errc() && end == last && std::isfinite(value);
 }
 
-// A finite double that Real holds too (only a float Real can be too small for it).
-bool fitsReal(double value) {
-  return std::fabs(value) <= std::numeric_limits<Real>::max();
-}
-
 }  // namespace
 
-std::optional<Real> parseReal(std::string_view text) {
+double parseDouble(std::string_view text) {
   double value = 0;
-  if (!parseNumber(text, value) || !fitsReal(value)) {
-    return std::nullopt;
-  }
-  return static_cast<Real>(value);
+  return parseNumber(text, value) ? value : std::numeric_limits<double>::quiet_NaN();
+}
+
+std::optional<Real> parseReal(std::string_view text) {
+  return realOf(parseDouble(text));
 }
 
 const char* readLeadingReal(const char* first, const char* last, Real& value) {
@@ -80,10 +76,11 @@ const char* readLeadingReal(const char* first, const char* last, Real& value) {
   }
   double number = 0;
   const auto [end, error] = std::from_chars(text.data(), last, number);
-  if (error != std::errc() || !std::isfinite(number) || !fitsReal(number)) {
+  const std::optional<Real> real = realOf(number);  // none when not finite or too large
+  if (error != std::errc() || !real) {
     return nullptr;
   }
-  value = static_cast<Real>(number);
+  value = *real;
   return end;
 }
 

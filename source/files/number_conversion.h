@@ -1,6 +1,8 @@
 // Text to number, as the readers convert the pieces they cut.
 #pragma once
 
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -10,6 +12,20 @@
 // leading "+" is allowed and a comma may stand for the decimal point. None for text that is not
 // one whole number, and for a number that is not finite in Real (1e999, nan, inf).
 std::optional<Real> parseReal(std::string_view text);
+
+// The number that text spells, read as parseReal reads it but not yet narrowed to Real; NaN when
+// the text is no finite number. A reader that keeps many numbers before it knows what each is for
+// keeps these: parseReal's number is realOf this one, and toInt32 gives n exactly when it is n.
+double parseDouble(std::string_view text);
+
+// parseReal's number from parseDouble's: none for NaN and for a number too large for Real. Inline,
+// since a reader calls it for every value.
+inline std::optional<Real> realOf(double number) {
+  if (!(std::fabs(number) <= std::numeric_limits<Real>::max())) {  // NaN fails it too
+    return std::nullopt;
+  }
+  return static_cast<Real>(number);
+}
 
 // The number that [first, last) starts with, read as parseReal reads a whole text that has no
 // blanks around it and no comma: where the number ends, with value set, or null when no number
