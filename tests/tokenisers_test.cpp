@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -108,6 +110,36 @@ TEST(SplitEulumdatStringTest, KeepsTheHeaderPositionsAndDropsLaterBlankLines) {
   }
   splitEulumdatString(String(text), lines, "\r\n");
   EXPECT_EQ(texts(lines), expected);
+}
+
+// Reading a line's number straight from the text must give what converting the cut line gives,
+// bit for bit, for bare numbers and for every line that has to take the slow way.
+TEST(EulumdatLinesTest, NumbersReadFromTheTextMatchTheCutLines) {
+  struct Case {
+    const char* text;
+    const char* separator;
+  };
+  const Case cases[] = {
+      {"12.5\r\n-0\r\n1e5\r\n1e\r\n1,5\r\n+3\r\n 7\r\n7 \r\n1e999\r\ninf\r\nnan\r\n", "\r\n"},
+      {"4\r\r\n\r\n  \r\n5.\r\n.5\r\n1e-400\r\n3", "\r\n"},
+      {"2e5e3", "e"},  // a separator that numbers hold: every line the slow way
+      {"2-3-4", "-"},
+      {"1\n2\n", ""},
+  };
+  const auto bits = [](double number) { return std::bit_cast<std::uint64_t>(number); };
+  for (const Case& c : cases) {
+    std::vector<std::uint64_t> expected;
+    EulumdatLines cut(c.text, c.separator);
+    for (std::string_view line; cut.next(line);) {
+      expected.push_back(bits(parseDouble(line)));
+    }
+    std::vector<std::uint64_t> read;
+    EulumdatLines direct(c.text, c.separator);
+    for (double number = 0; direct.nextNumber(number);) {
+      read.push_back(bits(number));
+    }
+    EXPECT_EQ(read, expected) << c.text;
+  }
 }
 
 TEST(SplitIesStringToRealTest, DealsNumbersIntoTwoLists) {

@@ -94,9 +94,9 @@ class LineNumbers {
     numbers_.reserve(EulumdatLines::kFixedLines + text.size() / 3 + 1);
   }
 
-  void take(Int64 position, std::string_view line) {
+  void take(Int64 position, double number) {
     if (position >= kHeaderLines) {
-      numbers_.push_back(parseDouble(line));
+      numbers_.push_back(number);
     }
   }
 
@@ -181,15 +181,16 @@ using Header = std::array<std::string_view, kLampSetCountLine + 1>;
 
 // Fills header and lines in one walk and gives the number of lines. Which lines hold the
 // intensities is known only from that number, as they end the file, so every line after the
-// fixed header is converted as it is passed.
+// header is converted as it is passed.
 Int64 readLines(std::string_view text, Header& header, LineNumbers& lines) {
   Int64 lineCount = 0;
   EulumdatLines walk(text, kLineEnd);
-  for (std::string_view line; walk.next(line); ++lineCount) {
-    if (lineCount < std::ssize(header)) {
-      header[static_cast<std::size_t>(lineCount)] = line;
-    }
-    lines.take(lineCount, line);
+  for (std::string_view line; lineCount < std::ssize(header) && walk.next(line); ++lineCount) {
+    header[static_cast<std::size_t>(lineCount)] = line;
+    lines.take(lineCount, parseDouble(line));
+  }
+  for (double number = 0; walk.nextNumber(number); ++lineCount) {
+    lines.take(lineCount, number);
   }
   return lineCount;
 }

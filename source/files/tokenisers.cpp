@@ -1,6 +1,8 @@
 #include "files/tokenisers.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -176,6 +178,28 @@ bool TextPieces::nextNumber(Real& value, bool& isNumber) {
   return true;
 }
 
+bool TextPieces::passNumber(double& number) {
+  if (finished_ || !separatorOutsideNumbers_) {
+    return false;
+  }
+  const char* const last = text_.data() + text_.size();
+  const auto [end, error] = std::from_chars(text_.data() + at_, last, number);
+  if (error != std::errc() || !std::isfinite(number)) {
+    return false;
+  }
+  const std::string_view rest(end, static_cast<std::size_t>(last - end));
+  if (rest.empty()) {
+    at_ = text_.size();
+    finished_ = true;
+    return true;
+  }
+  if (!rest.starts_with(separator_)) {
+    return false;
+  }
+  at_ = static_cast<std::size_t>(end - text_.data()) + separator_.size();
+  return true;
+}
+
 bool TextPieces::skip(Int64 count) {
   std::string_view piece;
   for (Int64 i = 0; i < count; ++i) {
@@ -226,6 +250,19 @@ bool EulumdatLines::next(std::string_view& line) {
     }
   }
   return false;
+}
+
+bool EulumdatLines::nextNumber(double& number) {
+  if (pieces_.passNumber(number)) {
+    ++position_;
+    return true;
+  }
+  std::string_view line;
+  if (!next(line)) {
+    return false;
+  }
+  number = parseDouble(line);
+  return true;
 }
 
 void splitEulumdatString(const String& text, std::vector<String>& lines, const String& separator) {

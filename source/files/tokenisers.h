@@ -43,7 +43,13 @@ class TextPieces {
  public:
   // An empty separator never cuts.
   TextPieces(std::string_view text, std::string_view separator, std::size_t start = 0)
-      : text_(text), separator_(separator), at_(start), finished_(text.empty()) {}
+      : text_(text),
+        separator_(separator),
+        at_(start),
+        finished_(text.empty()),
+        separatorOutsideNumbers_(!separator.empty() &&
+                                 std::string_view("0123456789.eE+-").find(separator.front()) ==
+                                     std::string_view::npos) {}
   TextPieces(std::string_view text, const CharacterSet& separators, std::size_t start = 0)
       : text_(text), separators_(&separators), at_(start), finished_(text.empty()) {}
 
@@ -59,6 +65,12 @@ class TextPieces {
   // the walk must cut at a set of characters that no number holds (blanks, commas). False when no
   // piece is left.
   bool nextNumber(Real& value, bool& isNumber);
+
+  // Passes over the next piece when from_chars reads all of it as a finite number, straight from
+  // the text, and gives that number; otherwise passes over nothing and gives false. Only a walk
+  // cut at a separator text that starts with no character of a finite number takes this way:
+  // from_chars stops where such a separator starts, so the piece is found without a search.
+  bool passNumber(double& number);
 
   // Passes over count pieces that are not empty; false when the text ends first.
   bool skip(Int64 count);
@@ -76,6 +88,7 @@ class TextPieces {
   const CharacterSet* separators_ = nullptr;
   std::size_t at_;
   bool finished_;
+  bool separatorOutsideNumbers_ = false;
 };
 
 // text cut at every separator (at most limit cuts when limit > 0, the rest of the text being the
@@ -95,6 +108,10 @@ class EulumdatLines {
 
   // The next line; false after the last.
   bool next(std::string_view& line);
+
+  // The next line as parseDouble reads it; false after the last. A line that is a bare number is
+  // read once, straight from the text.
+  bool nextNumber(double& number);
 
  private:
   TextPieces pieces_;
