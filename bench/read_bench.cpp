@@ -1,7 +1,7 @@
 // Loading a large IES file through readIesFile (361 horizontal angles, 0 to 360, and the given
 // number of vertical angles, 0 to 180), against the floor of a bare std::from_chars loop over the
 // same numbers. Both report the file's bytes per second. 181 vertical angles is the common fine
-// grid, a file of about 380 KB; 1801 makes one of about 3.8 MB and 18001 one of about 38 MB,
+// grid, a file of about 380 KB; 1801 makes one of about 3.8 MB and 24001 one of about 50 MB,
 // whose rates show whether the cost per byte stays the same as files grow. The same
 // for a large EULUMDAT file: no symmetry, 72 C-planes of 181 gamma angles, one number a line. The
 // uneven IES file (second argument 1) spaces its 191 vertical angles 0.5 degrees apart up to 10
@@ -43,7 +43,7 @@ std::string iesText(int verticalCount, bool uneven) {
       std::to_string(verticalCount) + " " + std::to_string(kHorizontalCount) +
       " 1 2 0.5 0.5 0.1\r\n1.0 1.0 100\r\n";
   char number[32];
-  // Angles with as many digits as they need (the finest grid is 0.01 degrees apart), intensities
+  // Angles with as many digits as they need (the finest grid is 0.0075 degrees apart), intensities
   // with one decimal, as measured files write them.
   const auto numberLines = [&](int count, const char* format, auto value) {
     for (int i = 0; i < count; ++i) {
@@ -53,7 +53,7 @@ std::string iesText(int verticalCount, bool uneven) {
     }
   };
   const auto angle = [&](int v) { return verticalAngle(v, verticalCount, uneven); };
-  numberLines(verticalCount, "%.6g", angle);
+  numberLines(verticalCount, "%.7g", angle);
   numberLines(kHorizontalCount, "%.6g", [](int h) { return double(h); });
   const double degree = std::acos(-1.0) / 180;
   for (int h = 0; h < kHorizontalCount; ++h) {
@@ -161,7 +161,7 @@ void BM_ReadIesFile(benchmark::State& state) {
 BENCHMARK(BM_ReadIesFile)
     ->Args({181, 0})
     ->Args({1801, 0})
-    ->Args({18001, 0})
+    ->Args({24001, 0})
     ->Args({191, 1})
     ->Unit(benchmark::kMillisecond);
 
@@ -177,7 +177,7 @@ void BM_FromCharsFloor(benchmark::State& state) {
 BENCHMARK(BM_FromCharsFloor)
     ->Args({181, 0})
     ->Args({1801, 0})
-    ->Args({18001, 0})
+    ->Args({24001, 0})
     ->Args({191, 1})
     ->Unit(benchmark::kMillisecond);
 

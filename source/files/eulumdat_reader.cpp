@@ -8,6 +8,7 @@
 
 #include "files/even_spacing.h"
 #include "files/format_reader.h"
+#include "files/large_buffer.h"
 #include "files/number_conversion.h"
 #include "files/tokenisers.h"
 
@@ -91,7 +92,7 @@ class LineNumbers {
   // Every line that the walk passes after its fixed lines holds a character besides its line
   // end, which bounds their number by the text's length.
   explicit LineNumbers(std::string_view text) {
-    numbers_.reserve(EulumdatLines::kFixedLines + text.size() / 3 + 1);
+    reserveLarge(numbers_, EulumdatLines::kFixedLines + text.size() / 3 + 1);
   }
 
   void take(Int64 position, double number) {
@@ -259,7 +260,7 @@ Int64 readIntensityBlock(const Header& header, Int64 lineCount, const LineNumber
   const bool reverseRows = data.horizontalSymmetry == kHalfCircle90To270;
   std::vector<Real>& values = grid.values;
   values.clear();
-  values.reserve(static_cast<std::size_t>(valueCount > 0 ? valueCount + gammaCount : 0));
+  reserveLarge(values, static_cast<std::size_t>(valueCount > 0 ? valueCount + gammaCount : 0));
   values.resize(static_cast<std::size_t>(valueCount));
   Int64 notNumbers = 0;
   Int64 position = blockStart;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "files/large_buffer.h"
+
 namespace {
 
 // How far an angle may lie from its evenly spaced place and still count as there, as a part of
@@ -197,7 +199,9 @@ void resampleLines(std::vector<Real>& values, Int64 newSize, Int64 lineCount,
     values.resize(size);
     return;
   }
-  std::vector<Real> grown(size);
+  std::vector<Real> grown;
+  reserveLarge(grown, size);
+  grown.resize(size);
   for (Int64 line = 0; line < lineCount; ++line) {
     resampleLine(line, grown.data());
   }

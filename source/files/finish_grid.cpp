@@ -4,6 +4,7 @@
 #include <array>
 
 #include "files/even_spacing.h"
+#include "files/large_buffer.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ namespace {
 // double would hold the grid up to three times at once.
 void appendCopyOfStart(std::vector<Real>& values, std::size_t count) {
   const std::size_t size = values.size();
-  values.reserve(size + count);
+  reserveLarge(values, size + count);
   values.resize(size + count);
   std::copy_n(values.begin(), count, values.begin() + size);
 }

@@ -8,6 +8,7 @@
 
 #include "files/even_spacing.h"
 #include "files/format_reader.h"
+#include "files/large_buffer.h"
 #include "files/number_conversion.h"
 #include "files/tokenisers.h"
 
@@ -252,7 +253,7 @@ bool readNumbers(TextPieces& pieces, Int64 count, Int64 extraRoom, std::vector<R
                  ReadNotes& notes) {
   list.clear();
   const Int64 mostNumbersLeft = static_cast<Int64>(pieces.charactersLeft()) / 2 + 1;
-  list.reserve(static_cast<std::size_t>(std::min(count, mostNumbersLeft) + extraRoom));
+  reserveLarge(list, static_cast<std::size_t>(std::min(count, mostNumbersLeft) + extraRoom));
   Real value = 0;
   bool isNumber = true;
   while (std::ssize(list) < count && pieces.nextNumber(value, isNumber)) {

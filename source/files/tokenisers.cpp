@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "files/large_buffer.h"
 #include "files/number_conversion.h"
 #include "sdk/files.h"
 
@@ -20,7 +21,9 @@ void getFileContent(Filename fileName, String& text) {
                  0x43344431)) {
     const Int64 length = file->GetLength();
     if (length >= 0 && length < std::numeric_limits<Int32>::max()) {
-      std::string bytes(static_cast<std::size_t>(length), '\0');
+      std::string bytes;
+      reserveLarge(bytes, static_cast<std::size_t>(length));
+      bytes.resize(static_cast<std::size_t>(length));
       bytes.resize(static_cast<std::size_t>(file->ReadBytes(bytes.data(), length)));
       bytes.resize(std::char_traits<char>::length(bytes.c_str()));  // up to the first zero byte
       text = String(std::move(bytes));
