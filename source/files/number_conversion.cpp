@@ -69,21 +69,6 @@ std::optional<Real> parseReal(std::string_view text) {
   return realOf(parseDouble(text));
 }
 
-const char* readLeadingReal(const char* first, const char* last, Real& value) {
-  std::string_view text(first, static_cast<std::size_t>(last - first));
-  if (!passPlus(text)) {
-    return nullptr;
-  }
-  double number = 0;
-  const auto [end, error] = std::from_chars(text.data(), last, number);
-  const std::optional<Real> real = realOf(number);  // none when not finite or too large
-  if (error != std::errc() || !real) {
-    return nullptr;
-  }
-  value = *real;
-  return end;
-}
-
 Int32 toInt32(std::string_view text) {
   double value = 0;
   if (!parseNumber(text, value) || value != std::trunc(value) ||

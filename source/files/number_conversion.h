@@ -1,6 +1,7 @@
 // Text to number, as the readers convert the pieces they cut.
 #pragma once
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -29,8 +30,23 @@ inline std::optional<Real> realOf(double number) {
 
 // The number that [first, last) starts with, read as parseReal reads a whole text that has no
 // blanks around it and no comma: where the number ends, with value set, or null when no number
-// starts there or it is not finite in Real.
-const char* readLeadingReal(const char* first, const char* last, Real& value);
+// starts there or it is not finite in Real. Inline, since a reader calls it for every value.
+inline const char* readLeadingReal(const char* first, const char* last, Real& value) {
+  if (first != last && *first == '+') {  // a leading "+" is passed over, unless "-" follows it
+    ++first;
+    if (first != last && *first == '-') {
+      return nullptr;
+    }
+  }
+  double number = 0;
+  const auto [end, error] = std::from_chars(first, last, number);
+  const std::optional<Real> real = realOf(number);  // none when not finite or too large
+  if (error != std::errc() || !real) {
+    return nullptr;
+  }
+  value = *real;
+  return end;
+}
 
 // parseReal's number, 0 where there is none.
 inline Real toReal(std::string_view text) {

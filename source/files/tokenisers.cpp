@@ -159,28 +159,6 @@ bool TextPieces::nextFilled(std::string_view& piece) {
   return false;
 }
 
-bool TextPieces::nextNumber(Real& value, bool& isNumber) {
-  while (at_ < text_.size() && separators_->holds(text_[at_])) {
-    ++at_;
-  }
-  if (at_ == text_.size()) {
-    finished_ = true;
-    return false;
-  }
-  const char* const first = text_.data() + at_;
-  const char* const last = text_.data() + text_.size();
-  const char* end = readLeadingReal(first, last, value);
-  isNumber = end != nullptr && (end == last || separators_->holds(*end));
-  if (!isNumber) {
-    value = 0;
-    std::size_t length = 0;
-    at_ = std::min(findSeparator(at_, length), text_.size());
-    return true;
-  }
-  at_ = static_cast<std::size_t>(end - text_.data());
-  return true;
-}
-
 bool TextPieces::passNumber(double& number) {
   if (finished_ || !separatorOutsideNumbers_) {
     return false;

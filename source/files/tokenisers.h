@@ -2,11 +2,13 @@
 // text.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string_view>
 #include <vector>
 
+#include "files/number_conversion.h"
 #include "sdk/filename.h"
 
 // The whole file as text, up to its first zero byte; empty when it cannot be opened or is too
@@ -90,6 +92,28 @@ class TextPieces {
   bool finished_;
   bool separatorOutsideNumbers_ = false;
 };
+
+inline bool TextPieces::nextNumber(Real& value, bool& isNumber) {
+  while (at_ < text_.size() && separators_->holds(text_[at_])) {
+    ++at_;
+  }
+  if (at_ == text_.size()) {
+    finished_ = true;
+    return false;
+  }
+  const char* const first = text_.data() + at_;
+  const char* const last = text_.data() + text_.size();
+  const char* end = readLeadingReal(first, last, value);
+  isNumber = end != nullptr && (end == last || separators_->holds(*end));
+  if (!isNumber) {
+    value = 0;
+    std::size_t length = 0;
+    at_ = std::min(findSeparator(at_, length), text_.size());
+    return true;
+  }
+  at_ = static_cast<std::size_t>(end - text_.data());
+  return true;
+}
 
 // text cut at every separator (at most limit cuts when limit > 0, the rest of the text being the
 // last piece); empty pieces are dropped.
