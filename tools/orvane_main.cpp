@@ -1,9 +1,11 @@
 // orvane: a standalone host for the Orvane shader plug-in.
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,13 +49,40 @@ int finishStandardOutput(int exitCode) {
 
 // Memory that one read of a luminaire file frees is kept for the next read (info reads its file
 // as the panel does and again as a render does; check reads file after file) rather than given
-// back to the system: every fresh page costs a page fault, and on a virtual machine a fault costs
-// more than parsing the page's text. Blocks of up to 32 MB, the most that glibc allows, come from
-// the reused heap.
-void keepFreedMemory() {
+// back to the system, and the heap is backed by huge pages: every fresh 4 KiB page costs a page
+// fault, and on a virtual machine the faults of a file's first read cost more than parsing its
+// text. Blocks of up to 32 MB, the most that glibc allows, come from the reused heap.
 #ifdef __GLIBC__
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+constexpr std::size_t kHeapBlocks = std::size_t{32} << 20;
+
+// Grows the heap by 16 MiB (a block smaller than kHeapBlocks, which would be mapped on its own)
+// and asks for huge pages over it. Nothing is written, so the heap costs memory only where the
+// command uses it. The heap's head up to the first 2 MiB boundary is taken for good, so that the
+// blocks allocated next start on huge pages. Larger blocks get their huge pages from the reader.
+void backHeapWithHugePages() {
+  constexpr std::size_t kGrowth = std::size_t{16} << 20;
+  constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+  constexpr std::size_t kChunkHeader = 32;  // room for glibc's bookkeeping around a block
+  void* const grown = std::malloc(kGrowth);
+  if (grown == nullptr) {
+    return;
+  }
+  const auto start = reinterpret_cast<std::uintptr_t>(grown);
+  std::free(grown);  // back to the heap's top, where the next blocks come from
+  const std::uintptr_t aligned = (start + kHugePage - 1) & ~(kHugePage - 1);
+  madvise(reinterpret_cast<void*>(aligned), kGrowth - (aligned - start), MADV_HUGEPAGE);
+  if (aligned - start > 2 * kChunkHeader) {
+    static void* const head = std::malloc(aligned - start - kChunkHeader);
+    static_cast<void>(head);
+  }
+}
+#endif
+
+void prepareHeap() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, kHeapBlocks);
   mallopt(M_TRIM_THRESHOLD, -1);  // never shrink the heap
+  backHeapWithHugePages();
 #endif
 }
 
@@ -72,6 +101,6 @@ int runCaught(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   guardClosedStandardStreams();
-  keepFreedMemory();
+  prepareHeap();
   return finishStandardOutput(runCaught(argc, argv));
 }
