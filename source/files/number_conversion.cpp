@@ -22,23 +22,18 @@ std::string_view trimBlanks(std::string_view text) {
   return text;
 }
 
-// Passes over a leading "+"; false when a "-" follows it, since "+-1" is no number.
-bool passPlus(std::string_view& text) {
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-    return text.empty() || text.front() != '-';
-  }
-  return true;
-}
-
 // The number text spells as a double; false unless the whole text is one finite number.
 bool parseNumber(std::string_view text, double& value) {
   text = trimBlanks(text);
-  if (!passPlus(text) || text.empty()) {  // also a text without characters, whose data may be null
+  if (text.empty()) {  // also a text without characters, whose data may be null
     return false;
   }
-  const char* first = text.data();
   const char* last = text.data() + text.size();
+  const char* first = afterPlus(text.data(), last);
+  if (first == nullptr || first == last) {
+    return false;
+  }
+  text = std::string_view(first, static_cast<std::size_t>(last - first));
   // A number with a decimal point reads at once; std::from_chars stops at a comma, so only then
   // is the text looked through for one.
   if (const auto [end, error] = std::from_chars(first, last, value);

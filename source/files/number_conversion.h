@@ -28,15 +28,25 @@ inline std::optional<Real> realOf(double number) {
   return static_cast<Real>(number);
 }
 
-// The number that [first, last) starts with, read as parseReal reads a whole text that has no
-// blanks around it and no comma: where the number ends, with value set, or null when no number
-// starts there or it is not finite in Real. Inline, since a reader calls it for every value.
-inline const char* readLeadingReal(const char* first, const char* last, Real& value) {
-  if (first != last && *first == '+') {  // a leading "+" is passed over, unless "-" follows it
+// Where the number in [first, last) starts: after a leading "+", unless a "-" follows it ("+-1"
+// is no number), which gives null.
+inline const char* afterPlus(const char* first, const char* last) {
+  if (first != last && *first == '+') {
     ++first;
     if (first != last && *first == '-') {
       return nullptr;
     }
+  }
+  return first;
+}
+
+// The number that [first, last) starts with, read as parseReal reads a whole text that has no
+// blanks around it and no comma: where the number ends, with value set, or null when no number
+// starts there or it is not finite in Real. Inline, since a reader calls it for every value.
+inline const char* readLeadingReal(const char* first, const char* last, Real& value) {
+  first = afterPlus(first, last);
+  if (first == nullptr) {
+    return nullptr;
   }
   double number = 0;
   const auto [end, error] = std::from_chars(first, last, number);
