@@ -8,6 +8,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,8 +34,15 @@ double grey(double u, double v) {
   return shader().grey(u, v);
 }
 
+// The whole picture, row after row from the top, for the steps that take it at once.
 const std::vector<std::uint16_t>& renderedPixels() {
-  static const std::vector<std::uint16_t> pixels = renderPicture(grey, kWidth, kHeight, 2, nullptr);
+  static const std::vector<std::uint16_t> pixels = [] {
+    std::vector<std::uint16_t> picture(static_cast<size_t>(kWidth) * kHeight);
+    renderBands(grey, kWidth, kHeight, 2, nullptr, 1, [&](int row, const std::uint16_t* rowPixels) {
+      std::copy_n(rowPixels, kWidth, picture.data() + static_cast<size_t>(row) * kWidth);
+    });
+    return picture;
+  }();
   return pixels;
 }
 

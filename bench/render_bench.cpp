@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "loaded_shader.h"
+#include "png_writer.h"
 #include "render_picture.h"
 
 namespace {
@@ -11,11 +12,13 @@ namespace {
 constexpr int kWidth = 4096;
 constexpr int kHeight = 2048;
 
-void renderAndCount(benchmark::State& state, const std::function<double(double, double)>& shade) {
+void renderAndCount(benchmark::State& state, const Shade& shade) {
   const int threads = static_cast<int>(state.range(0));
+  // The bands of the command's render, each handed on where the command compresses it.
+  const int bandRows = GreyPng16(kWidth, kHeight, PngCompression::kFast).bandRows();
   for (auto _ : state) {
-    std::vector<std::uint16_t> pixels = renderPicture(shade, kWidth, kHeight, threads, nullptr);
-    benchmark::DoNotOptimize(pixels.data());
+    renderBands(shade, kWidth, kHeight, threads, nullptr, bandRows,
+                [](int, const std::uint16_t* pixels) { benchmark::DoNotOptimize(pixels); });
   }
   state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "parallel_rows.h"
 #include "progress_bar.h"
@@ -46,14 +47,4 @@ void renderBands(const Shade& shade, int width, int height, int threads, Progres
       progress->update(std::min<long>(height, bandsDone * bandRows));
     }
   });
-}
-
-std::vector<std::uint16_t> renderPicture(const Shade& shade, int width, int height, int threads,
-                                         ProgressBar* progress) {
-  std::vector<std::uint16_t> picture(static_cast<size_t>(width) * static_cast<size_t>(height));
-  renderBands(shade, width, height, threads, progress, 1,
-              [&](int row, const std::uint16_t* pixels) {
-                std::copy_n(pixels, width, picture.data() + static_cast<size_t>(row) * width);
-              });
-  return picture;
 }

@@ -1,9 +1,8 @@
-// Pictures of the shader's texture over the whole (u, v) square.
+// A picture of the shader's texture over the whole (u, v) square.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 class ProgressBar;
 
@@ -18,7 +17,3 @@ using Shade = std::function<double(double u, double v)>;
 void renderBands(const Shade& shade, int width, int height, int threads, ProgressBar* progress,
                  int bandRows,
                  const std::function<void(int band, const std::uint16_t* pixels)>& rendered);
-
-// The whole picture, row after row from the top.
-std::vector<std::uint16_t> renderPicture(const Shade& shade, int width, int height, int threads,
-                                         ProgressBar* progress);
