@@ -139,8 +139,7 @@ void GreyPng16::compressBand(int band, const std::uint16_t* rows) {
   } deflater(level_);
   z_stream& stream = deflater.stream;
   Band& target = bands_[static_cast<size_t>(band)];
-  const int first = band * bandRows_;
-  const int count = std::min(bandRows_, height_ - first);
+  const int count = rowsIn(band);
   std::vector<unsigned char> filtered(1 + 2 * static_cast<size_t>(width_));
   for (int y = 0; y < count; ++y) {
     filterRow(rows + static_cast<size_t>(y) * static_cast<size_t>(width_), width_, filtered.data());
@@ -151,7 +150,7 @@ void GreyPng16::compressBand(int band, const std::uint16_t* rows) {
   }
   // A sync flush ends the band on a byte boundary without ending the deflate data, so the next
   // band's data follows it as if one stream had compressed both.
-  deflateInto(stream, first + count == height_ ? Z_FINISH : Z_SYNC_FLUSH, target.deflated);
+  deflateInto(stream, band + 1 == bands() ? Z_FINISH : Z_SYNC_FLUSH, target.deflated);
 }
 
 std::string GreyPng16::write(std::FILE* file) const {
@@ -160,8 +159,8 @@ std::string GreyPng16::write(std::FILE* file) const {
   const std::uint16_t header = zlibHeader(level_);
   std::uint32_t adler = bands_[0].adler;
   for (size_t b = 1; b < bands_.size(); ++b) {
-    const int rows = std::min(bandRows_, height_ - static_cast<int>(b) * bandRows_);
-    const auto filteredLength = static_cast<z_off_t>(rows) * (1 + 2 * static_cast<z_off_t>(width_));
+    const auto filteredLength =
+        static_cast<z_off_t>(rowsIn(static_cast<int>(b))) * (1 + 2 * static_cast<z_off_t>(width_));
     adler = static_cast<std::uint32_t>(adler32_combine(adler, bands_[b].adler, filteredLength));
   }
   const unsigned char start[2] = {static_cast<unsigned char>(header >> 8),

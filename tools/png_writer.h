@@ -2,6 +2,7 @@
 // on its own, so that the threads that render the bands can compress them as they finish.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -32,6 +33,9 @@ class GreyPng16 {
     std::vector<unsigned char> deflated;  // raw deflate data, ending on a byte boundary
     std::uint32_t adler = 1;              // the checksum of the band's filtered rows
   };
+
+  // The rows in band number band.
+  int rowsIn(int band) const { return std::min(bandRows_, height_ - band * bandRows_); }
 
   int width_;
   int height_;
