@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -1013,6 +1014,46 @@ TEST(OrvaneCommandTest, InfoAndCheckPrintJson) {
     EXPECT_EQ(check["totals"],
               json({{"checked", 3}, {"failed", strict ? 2 : 1}, {"withNotes", 1}}));
   }
+}
+
+// The ramp's intensity falls linearly from 100 cd straight down to 0 straight up, the same in
+// every plane: its flux is 2 pi times the integral of I sin(gamma), 200 pi lm, of the 1000 lm of
+// its lamp.
+TEST(OrvaneCommandTest, SummaryGivesTheFiguresOfEachFile) {
+  using nlohmann::json;
+  TemporaryDirectory folder;
+  const std::string ramp = folder.write("ramp.ies", kRampIes).string();
+  const std::string lf = folder.write("lf.ies", withLineEnds(kRampIes, "\n")).string();
+  const double flux = 200 * std::numbers::pi;
+
+  const CommandResult text = orvane({"summary", ramp});
+  EXPECT_EQ(text.exitCode, 0) << text.err;
+  for (const std::string line : {"  Photometry: relative\n", "  Lamps: 1 lamp, 1000 lm, 10 W\n",
+                                 "  Luminous flux: 628.3 lm\n", "  Efficiency: 62.83 %\n",
+                                 "  Peak intensity: 100 cd (100 cd/klm) at C0, gamma 0 deg\n"}) {
+    EXPECT_NE(text.out.find(line), std::string::npos) << line << text.out;
+  }
+
+  const CommandResult both = orvane({"summary", "--json", lf, ramp});
+  EXPECT_EQ(both.exitCode, 1);
+  EXPECT_NE(both.err.find("lf.ies: IES: ies metadata too short"), std::string::npos) << both.err;
+  const json files = json::parse(both.out)["files"];
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0], json({{"path", lf}, {"ok", false}, {"text", "IES: ies metadata too short"}}));
+  const json& summary = files[1];
+  EXPECT_EQ(summary["photometry"], "relative");
+  EXPECT_NEAR(summary["flux"].get<double>(), flux, 1e-9 * flux);
+  EXPECT_NEAR(summary["efficiency"].get<double>(), flux / 1000, 1e-12);
+  EXPECT_EQ(summary["peak"],
+            json({{"candela", 100}, {"candelaPerKilolumen", 100}, {"c", 0}, {"gamma", 0}}));
+  EXPECT_EQ(summary["beamAndField"]["along"]["plane"], "C0-C180");
+  EXPECT_EQ(summary["beamAndField"]["across"]["plane"], "C90-C270");
+  EXPECT_NEAR(summary["renderer"]["peakToMean"].get<double>(), 4 * std::numbers::pi * 100 / flux,
+              1e-9);
+
+  const json info = json::parse(orvane({"info", "--json", ramp}).out);
+  EXPECT_EQ(info["photometry"]["flux"], summary["flux"]);
+  EXPECT_EQ(json::parse(orvane({"info", "--json", lf}).out)["photometry"], nullptr);
 }
 
 TEST(OrvaneCommandTest, CheckDescendsIntoSubfoldersWithR) {
