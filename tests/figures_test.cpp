@@ -286,3 +286,77 @@ TEST(FiguresTest, SharedEulumdatFilesAgreeWithTheirStatedRatios) {
 }
 
 }  // namespace
+
+namespace {
+
+// The file with its stated light output ratio and downward flux fraction (lines 22 and 21) set
+// to what its intensities give, plus the offsets.
+std::vector<std::string> statingItsRatios(std::vector<std::string> lines, double ratioOffset,
+                                          double fractionOffset) {
+  const Figures figures = figuresOf(readEulumdatText(crlfLines(lines)));
+  lines[21] = numberText(std::round(figures.downwardFluxFraction * 10) / 10 + fractionOffset);
+  lines[22] = numberText(std::round(figures.lightOutputRatio * 10) / 10 + ratioOffset);
+  return lines;
+}
+
+// The test file with its intensities (its last count lines) a tenth as bright: 31.6 % of the
+// lamp's flux instead of 316 %.
+std::vector<std::string> dimmed(std::vector<std::string> lines, std::ptrdiff_t count = 12) {
+  for (auto line = lines.end() - count; line != lines.end(); ++line) {
+    *line = numberText(std::stod(*line) / 10);
+  }
+  return lines;
+}
+
+TEST(FiguresTest, ContradictionsOfAFileWithItself) {
+  const std::vector<std::string> plain = dimmed(EulumdatFile().lines());
+  std::vector<std::string> symmetricType = statingItsRatios(plain, 0, 0);
+  symmetricType[1] = "1";
+  EulumdatFile symmetric;
+  symmetric.type = "1";
+  symmetric.symmetry = "1";
+  symmetric.listedPlanes = 1;
+  const std::vector<std::string> symmetricLines =
+      statingItsRatios(dimmed(symmetric.lines(), 3), 0, 0);
+  IesFile dimLamp;
+  dimLamp.lamps = "1 10 1";
+  IesFile absolute;
+  absolute.lamps = "1 -1 1";
+  struct Case {
+    const char* name;
+    Luminaire luminaire;
+    std::vector<std::string> starts;  // how each text starts
+  };
+  const Case cases[] = {
+      {"agrees", readEulumdatText(crlfLines(statingItsRatios(plain, 0, 0))), {}},
+      {"ratios within a point",
+       readEulumdatText(crlfLines(statingItsRatios(plain, 0.9, -0.9))),
+       {}},
+      {"light output ratio off",
+       readEulumdatText(crlfLines(statingItsRatios(plain, 1.2, 0))),
+       {"EULUMDAT: light output ratio stated"}},
+      {"downward flux fraction off",
+       readEulumdatText(crlfLines(statingItsRatios(plain, 0, -1.2))),
+       {"EULUMDAT: downward flux fraction stated"}},
+      {"vertical-axis type, planes differ",
+       readEulumdatText(crlfLines(symmetricType)),
+       {"EULUMDAT: its type says symmetric about the vertical axis"}},
+      {"vertical-axis type, one plane", readEulumdatText(crlfLines(symmetricLines)), {}},
+      {"EULUMDAT efficiency above 100 %",
+       readEulumdatText(crlfLines(statingItsRatios(EulumdatFile().lines(), 0, 0))),
+       {"EULUMDAT: efficiency above 100 %"}},
+      {"IES efficiency above 100 %", readIesText(dimLamp.text()), {"IES: efficiency above 100 %"}},
+      {"IES absolute", readIesText(absolute.text()), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.luminaire.read());
+    const std::vector<std::string> texts = contradictionsOf(c.luminaire);
+    ASSERT_EQ(texts.size(), c.starts.size()) << (texts.empty() ? "" : texts.front());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      EXPECT_TRUE(texts[i].starts_with(c.starts[i])) << texts[i];
+    }
+  }
+}
+
+}  // namespace

@@ -406,6 +406,14 @@ TEST(OrvaneCommandTest, SampleReportsEveryBadLineAndGoesOn) {
 TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailureUnlessStrict) {
   EulumdatFile linear;
   linear.type = "2";
+  // Its intensities a tenth of the test file's, and its stated ratios those they give, so that
+  // the file does not contradict itself.
+  std::vector<std::string> linearLines = linear.lines();
+  for (auto line = linearLines.end() - 12; line != linearLines.end(); ++line) {
+    *line = numberText(std::stod(*line) / 10);
+  }
+  linearLines[21] = numberText(49.9);
+  linearLines[22] = numberText(31.6);
   std::vector<std::string> typingError = IesFile{}.lines();
   typingError.back() = "100 12x5 0";
   struct Case {
@@ -418,7 +426,7 @@ TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailureUnlessStrict) {
       {"uplight.ies", IesFile{.vertical = {90, 135, 180}, .values = {10, 50, 100}}.text(),
        "IES: top hemisphere values found only", 0},
       {"type_b.ies", kTypeBIes, "IES: photometric type B read as type C", 0.1},
-      {"linear.ldt", linear.text(),
+      {"linear.ldt", crlfLines(linearLines),
        "linear luminaire found - only point light sources are supported", std::nullopt},
       {"typing_error.ies", crlfLines(typingError),
        "IES: a value that is not a number was read as 0", 1},
@@ -1054,6 +1062,21 @@ TEST(OrvaneCommandTest, SummaryGivesTheFiguresOfEachFile) {
   const json info = json::parse(orvane({"info", "--json", ramp}).out);
   EXPECT_EQ(info["photometry"]["flux"], summary["flux"]);
   EXPECT_EQ(json::parse(orvane({"info", "--json", lf}).out)["photometry"], nullptr);
+}
+
+// The ramp's 628 lm from a lamp of 10 lm.
+TEST(OrvaneCommandTest, CheckNotesAFileThatContradictsItself) {
+  TemporaryDirectory folder;
+  IesFile bright{.header = {"IESNA:LM-63-2002"}};
+  bright.lamps = "1 10 1";
+  const std::string file = folder.write("bright.ies", bright.text()).string();
+  const CommandResult lenient = orvane({"check", file});
+  EXPECT_EQ(lenient.exitCode, 0);
+  EXPECT_NE(
+      lenient.out.find(file + ": note: IES: efficiency above 100 %: its intensities give 6283 %"),
+      std::string::npos)
+      << lenient.out;
+  EXPECT_EQ(orvane({"check", "--strict", file}).exitCode, 1);
 }
 
 TEST(OrvaneCommandTest, CheckDescendsIntoSubfoldersWithR) {

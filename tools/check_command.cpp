@@ -10,6 +10,8 @@
 #include <system_error>
 
 #include "commands.h"
+#include "luminaire_file.h"
+#include "photometry/figures.h"
 #include "printable_text.h"
 
 namespace {
@@ -97,7 +99,23 @@ class Checker {
                                                      : "no such file (a link to nothing)"));
       return;
     }
-    add(session_.check(path));
+    FileReport report = session_.check(path);
+    if (report.loaded) {
+      addContradictions(session_.fileName(), report);
+    }
+    add(std::move(report));
+  }
+
+  // What the file says about itself and its data contradict, as notes. The file is read again,
+  // by the photometry library, from the name that the plug-in read.
+  static void addContradictions(const std::string& found, FileReport& report) {
+    Luminaire luminaire;
+    std::string error;
+    if (readPhotometryFile(found, luminaire, error)) {
+      for (std::string& text : contradictionsOf(luminaire)) {
+        report.notes.push_back(std::move(text));
+      }
+    }
   }
 
   void add(FileReport report) {

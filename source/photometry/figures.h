@@ -4,6 +4,8 @@
 #pragma once
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "photometry/luminaire.h"
 
@@ -62,3 +64,9 @@ UnitFlux unitFluxOf(const Luminaire& luminaire);
 
 // Every figure of a luminaire that was read.
 Figures figuresOf(const Luminaire& luminaire);
+
+// What a file that was read says about itself and its data contradict, one text each: a EULUMDAT
+// light output ratio or downward flux fraction more than 1 percentage point from the computed
+// one, an efficiency above 101 % (the same point of tolerance above 100 %), a EULUMDAT type of
+// vertical-axis symmetry whose planes differ by more than 5 % of the peak at some angle.
+std::vector<std::string> contradictionsOf(const Luminaire& luminaire);
