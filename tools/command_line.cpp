@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "ascii_case.h"
 #include "commands.h"
 #include "printable_text.h"
 
@@ -123,10 +124,7 @@ void addOutput(CLI::App& app, CommandLine& line, std::string suffix) {
   }
   option->check(
       [suffix](const std::string& name) -> std::string {
-        std::string found = std::filesystem::path(name).extension().string();
-        for (char& c : found) {
-          c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
+        const std::string found = asciiLowercase(std::filesystem::path(name).extension().string());
         if (name == "-" || found.empty() || found == suffix) {
           return "";
         }
