@@ -282,6 +282,21 @@ Int64 readIntensityBlock(const Header& header, Int64 lineCount, const LineNumber
   return notNumbers;
 }
 
+// Whether the file has the lines that its header lays out: the fixed lines, six for each lamp set,
+// both angle lists and the intensities. A file cut short (a broken download) or with lines too
+// many still loads, its intensities taken from its last lines, so its grid may be shifted. With
+// no lamp-set count the layout is not known.
+bool linesFitLayout(const Header& header, Int64 lineCount, const RawGrid& grid) {
+  if (lineCount <= kLampSetCountLine) {
+    return false;
+  }
+  const Int32 sets = toInt32(header[kLampSetCountLine]);
+  const Int64 laidOut = kAngleListStart + kLinesPerLampSet * (Int64{sets} - 1) +
+                        toInt32(header[kPlaneCountLine]) + Int64{grid.columns} +
+                        Int64{grid.columns} * grid.rows;
+  return sets <= 0 || lineCount == laidOut;
+}
+
 }  // namespace
 
 Int32 readEulumdatText(const String& fileText, IesData& data, RawGrid& grid,
@@ -301,6 +316,10 @@ Int32 readEulumdatText(const String& fileText, IesData& data, RawGrid& grid,
   if (readIntensityBlock(header, lineCount, lines, data, grid) > 0 &&
       !isLinearLuminaire(header[kTypeLine])) {
     report.note("EULUMDAT: a value that is not a number was read as 0");
+  }
+  // Said last, so that it stands in place of the notes before: it tells most about the picture.
+  if (!linesFitLayout(header, lineCount, grid)) {
+    report.note("EULUMDAT: the number of lines does not match the header's counts");
   }
   return 1;
 }
