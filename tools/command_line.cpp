@@ -157,7 +157,8 @@ int withPlugin(const CommandLine& line) {
 // What every subcommand that writes a file promises about its output.
 constexpr std::string_view kOutputRule =
     "\nAn existing file is replaced only once the new one is complete, and never when it is the\n"
-    "input file (exit code 2). A FIFO or a device is written in place.\n";
+    "input file (exit code 2). A FIFO, a device or a name of an open descriptor (/dev/stdout,\n"
+    "/dev/fd/N) is written in place.\n";
 
 // Every subcommand in one row: its name, what follows the name in its usage, one line for the
 // overview, its help, its options and what it runs.
