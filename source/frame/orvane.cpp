@@ -3,6 +3,7 @@
 
 #include <new>
 
+#include "photometry/messages.h"
 #include "shading/shade.h"
 
 ShaderData* OrvaneData::Alloc() {
@@ -39,7 +40,7 @@ Int32 OrvaneData::InitRender(BaseShader* shader, const InitRenderStruct& /*info*
   }
   // Said once per render here rather than by every sample: render threads write nothing shared.
   if (showsTopHemisphereOnly(renderGrids.current())) {
-    debugHelper("IES: top hemisphere values found only", container, 0, Filename());
+    debugHelper(kTopHemisphereNote, container, 0, Filename());
   }
   return 0;
 }
