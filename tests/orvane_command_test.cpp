@@ -18,6 +18,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -36,6 +37,14 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
 #else
 constexpr bool kSanitized = false;
+#endif
+
+// The user-mode emulator that runs this build's programs (qemu-user for the 32-bit Linux build),
+// empty when they run natively.
+#ifdef ORVANE_TEST_EMULATOR
+constexpr std::string_view kEmulator = ORVANE_TEST_EMULATOR;
+#else
+constexpr std::string_view kEmulator = "";
 #endif
 
 namespace {
@@ -345,6 +354,9 @@ TEST(OrvaneCommandTest, AMissingFileIsLookedForNextToTheDocumentOnlyByARender) {
   const CommandResult sampled = orvane({document, "sample", "ramp.ies"}, {.input = "0 1\n"});
   EXPECT_EQ(sampled.exitCode, 0) << sampled.err;
   EXPECT_EQ(numbers(sampled.out), std::vector<double>{1});
+  EXPECT_EQ(sampled.err, "orvane: ramp.ies: not found as given; read " +
+                             (folder.path() / "tex" / "ramp.ies").string() +
+                             " instead, found next to the document\n");
 
   // Without --document the current folder is the document's.
   const CommandResult here =
@@ -859,6 +871,10 @@ TEST(OrvaneCommandTest, RunningOutOfMemoryIsAFailure) {
   if (kSanitized) {
     GTEST_SKIP() << "a sanitizer's runtime needs more address space than the limit leaves";
   }
+  if (!kEmulator.empty()) {
+    GTEST_SKIP() << "the address-space limit would fall on the emulator (" << kEmulator
+                 << "), which then cannot allocate its code buffer";
+  }
   TemporaryDirectory folder;
   const std::string large = folder.write("a_large.ies", largeIes()).string();
   const std::string small = folder.write("b_ramp.ies", kRampIes).string();
@@ -891,8 +907,8 @@ TEST(OrvaneCommandTest, RunningOutOfMemoryIsAFailure) {
   EXPECT_FALSE(fs::exists(folder.path() / "small.png"));
 }
 
-// Entries that the batch check cannot read are failures with a line each; so is a folder that
-// cannot be listed.
+// Entries that the batch check cannot read are failures with a line each; a folder that cannot be
+// listed fails the check too, but is no file checked.
 TEST(OrvaneCommandTest, CheckReportsWhatItCannotRead) {
   TemporaryDirectory folder;
   fs::permissions(folder.path(), fs::perms(0777));
@@ -901,12 +917,14 @@ TEST(OrvaneCommandTest, CheckReportsWhatItCannotRead) {
   folder.write("entries/good.ies", kRampIes);
   ASSERT_EQ(mkfifo((entries / "fifo.ies").c_str(), 0644), 0);
   fs::create_symlink("gone.ies", entries / "dangling.ies");
+  fs::create_symlink("loop.ies", entries / "loop.ies");
   const CommandResult check = orvane({"check", entries.string()});
   EXPECT_EQ(check.exitCode, 1);
   EXPECT_EQ(check.out, (entries / "dangling.ies").string() +
                            ": no such file (a link to nothing)\n" +
                            (entries / "fifo.ies").string() + ": not a regular file\n" +
-                           "checked 3 files: 2 failed, 0 with notes\n");
+                           (entries / "loop.ies").string() + ": a loop of links\n" +
+                           "checked 4 files: 3 failed, 0 with notes\n");
 
   const fs::path locked = folder.path() / "locked";
   fs::create_directory(locked);
@@ -916,7 +934,8 @@ TEST(OrvaneCommandTest, CheckReportsWhatItCannotRead) {
   EXPECT_EQ(unlisted.exitCode, 1);
   EXPECT_EQ(unlisted.out, locked.string() +
                               ": cannot list the folder: Permission denied\n"
-                              "checked 1 files: 1 failed, 0 with notes\n");
+                              "checked 0 files: 0 failed, 0 with notes; 1 folder could not be "
+                              "listed\n");
   EXPECT_EQ(unlisted.err, "");
 }
 
@@ -1020,7 +1039,10 @@ TEST(OrvaneCommandTest, InfoAndCheckPrintJson) {
     EXPECT_EQ(check["files"][2]["ok"], !strict);
     EXPECT_EQ(check["files"][2]["notes"], typeBInfo["notes"]);
     EXPECT_EQ(check["totals"],
-              json({{"checked", 3}, {"failed", strict ? 2 : 1}, {"withNotes", 1}}));
+              json({{"checked", 3},
+                  {"failed", strict ? 2 : 1},
+                  {"withNotes", 1},
+                  {"unlistedFolders", 0}}));
   }
 }
 

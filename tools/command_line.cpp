@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "ascii_case.h"
 #include "commands.h"
 #include "printable_text.h"
 
@@ -123,10 +124,7 @@ void addOutput(CLI::App& app, CommandLine& line, std::string suffix) {
   }
   option->check(
       [suffix](const std::string& name) -> std::string {
-        std::string found = std::filesystem::path(name).extension().string();
-        for (char& c : found) {
-          c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
+        const std::string found = asciiLowercase(std::filesystem::path(name).extension().string());
         if (name == "-" || found.empty() || found == suffix) {
           return "";
         }
@@ -159,7 +157,8 @@ int withPlugin(const CommandLine& line) {
 // What every subcommand that writes a file promises about its output.
 constexpr std::string_view kOutputRule =
     "\nAn existing file is replaced only once the new one is complete, and never when it is the\n"
-    "input file (exit code 2). A FIFO or a device is written in place.\n";
+    "input file (exit code 2). A FIFO, a device or a name of an open descriptor (/dev/stdout,\n"
+    "/dev/fd/N) is written in place.\n";
 
 // Every subcommand in one row: its name, what follows the name in its usage, one line for the
 // overview, its help, its options and what it runs.

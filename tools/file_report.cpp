@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "photometry/messages.h"
@@ -28,6 +32,9 @@ constexpr Note kNotes[] = {
     {kTypeBNote, kTurned},
     {kIesNotANumberNote, kNotANumber},
     {kEulumdatNotANumberNote, kNotANumber},
+    {kEulumdatLinesNote,
+     "the file may be cut short (a broken download) or hold lines too many; its intensities are "
+     "taken from its last lines, so its grid may be shifted"},
 };
 
 const Note* noteOf(std::string_view text) {
@@ -74,9 +81,11 @@ LineEnds lineEndsOf(const std::string& path) {
   return crAlone ? LineEnds::kCrAlone : LineEnds::kLfAlone;
 }
 
-// name as one word of a shell command.
-std::string shellWord(const std::string& name) {
-  if (!name.empty() && name.front() != '-' &&
+// name as one word of a shell command that takes it for a file, never for an option: a relative
+// name that starts with '-' gets "./".
+std::string shellWord(const std::string& given) {
+  const std::string name = given.starts_with('-') ? "./" + given : given;
+  if (!name.empty() &&
       name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
                              "_./+-") == std::string::npos) {
     return name;
@@ -86,6 +95,29 @@ std::string shellWord(const std::string& name) {
     word += c == '\'' ? std::string("'\\''") : std::string(1, c);
   }
   return word + "'";
+}
+
+// Why the file called path cannot be read at all, or nothing when it can: such a file fails as
+// one of no data, which the reader's text would blame on its data.
+std::string whyUnreadable(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) {
+    return errno == ELOOP ? "it is a loop of links"
+                          : std::string("it cannot be read: ") + std::strerror(errno);
+  }
+  if (S_ISDIR(status.st_mode)) {
+    return "it is a folder";
+  }
+  if (!S_ISREG(status.st_mode)) {
+    return "it is not a regular file (a FIFO or a device), which the plug-in does not read";
+  }
+  if (status.st_size >= std::numeric_limits<int32_t>::max()) {
+    return "it holds 2 GiB or more, which the plug-in does not read";
+  }
+  if (access(path.c_str(), R_OK) != 0) {
+    return std::string("it cannot be read: ") + std::strerror(errno);
+  }
+  return "";
 }
 
 std::string explain(const std::string& found, const std::string& text) {
@@ -100,6 +132,9 @@ std::string explain(const std::string& found, const std::string& text) {
     format = "read as an IES LM-63 file";
   } else if (text.starts_with("EULUMDAT: ")) {
     format = "read as a EULUMDAT file";
+  }
+  if (const std::string why = whyUnreadable(found); !why.empty()) {
+    return format + ", but " + why;
   }
   const std::string file = shellWord(found);
   const std::string mustEnd = format + ", whose lines must end in CR LF, but ";
@@ -139,6 +174,10 @@ FileReport fileReport(const std::string& path, const std::string& found, bool pr
 
 bool measuredAsTypeAOrB(const std::string& note) {
   return note == kTypeANote || note == kTypeBNote;
+}
+
+bool saysShadedBlack(const std::string& note) {
+  return note == kTopHemisphereNote;
 }
 
 FileReport failedReport(const std::string& path, const std::string& text) {

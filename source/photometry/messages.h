@@ -15,3 +15,6 @@ inline constexpr const char* kTypeBNote = "IES: photometric type B read as type 
 inline constexpr const char* kIesNotANumberNote = "IES: a value that is not a number was read as 0";
 inline constexpr const char* kEulumdatNotANumberNote =
     "EULUMDAT: a value that is not a number was read as 0";
+// A EULUMDAT file whose number of lines is not the one its header lays out: cut short, say.
+inline constexpr const char* kEulumdatLinesNote =
+    "EULUMDAT: the number of lines does not match the header's counts";

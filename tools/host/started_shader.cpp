@@ -1,5 +1,6 @@
 #include "host/started_shader.h"
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -25,7 +26,8 @@ bool findIds(const OrvaneShaderClass& shaderClass, OrvaneParameterIds& ids, std:
   const auto find = [&](std::string_view symbol, int32_t& id) {
     const std::optional<int32_t> found = findParameter(shaderClass, symbol);
     if (!found) {
-      missing = symbol;
+      // A new string: assigning the view draws a false -Wrestrict from GCC 12 with -m32.
+      missing = std::string(symbol);
       return false;
     }
     id = *found;
@@ -58,7 +60,16 @@ StartedShader::StartedShader(const std::string& libraryPath,
   if (prepare) {
     prepare(host);
   }
-  if (!host.start()) {
+  if (!host.initHost()) {
+    error_ = "the plug-in did not start";
+    return;
+  }
+  if (!host.sendMessage(ORVANE_MSG_INIT_RESOURCES)) {
+    error_ = "the plug-in did not start: it could not read its resources in " +
+             (std::filesystem::path(host.pluginDirectory) / "res").string();
+    return;
+  }
+  if (!host.startPlugin()) {
     error_ = "the plug-in did not start";
     return;
   }
