@@ -290,6 +290,7 @@ TEST(OrvaneCommandSystemTest, CheckReadsExactlyThePathItListed) {
   // Its load takes long enough for the next file to be removed meanwhile.
   IesFile large{.vertical = evenAngles(1801, 180), .horizontal = evenAngles(1201, 360)};
   large.fill([](int h, int v) { return h + v; });
+  large.lamps = "1 -1 1";  // absolute, so that no efficiency above 100 % is noted
   checked.write("a.ies", large.text());
   const fs::path vanishing = checked.write("b.ies", IesFile{}.text());
   const int watch = inotify_init1(IN_CLOEXEC);
@@ -425,10 +426,15 @@ TEST(OrvaneCommandSystemTest, FilesThatLoadButShowWrongGetANote) {
     const CommandResult result = orvane({"check", "--json", file});
     EXPECT_EQ(result.exitCode, 0) << result.out;
     const nlohmann::json notes = nlohmann::json::parse(result.out)["files"][0]["notes"];
+    // The plug-in's note comes first; check's own notes on what the test file's stated ratios
+    // and its intensities contradict may follow.
     if (c.note.empty()) {
-      EXPECT_TRUE(notes.empty()) << notes;
+      for (const auto& note : notes) {
+        EXPECT_FALSE(note.get<std::string>().starts_with(cutShort)) << notes;
+        EXPECT_FALSE(note.get<std::string>().starts_with(black)) << notes;
+      }
     } else {
-      ASSERT_EQ(notes.size(), 1u) << notes;
+      ASSERT_GE(notes.size(), 1u) << notes;
       EXPECT_TRUE(notes[0].get<std::string>().starts_with(c.note)) << notes;
     }
   }
