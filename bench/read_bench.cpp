@@ -6,7 +6,8 @@
 // for a large EULUMDAT file: no symmetry, 72 C-planes of 181 gamma angles, one number a line. The
 // uneven IES file (second argument 1) spaces its 191 vertical angles 0.5 degrees apart up to 10
 // and 1 degree apart above, as measured files often do, so the read resamples it onto 361
-// columns.
+// columns. The photometry library's read of the same texts, alone and followed by the figures of
+// orvane summary.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "files/read_ies_file.h"
+#include "photometry/figures.h"
 
 namespace {
 
@@ -165,6 +167,32 @@ BENCHMARK(BM_ReadIesFile)
     ->Args({191, 1})
     ->Unit(benchmark::kMillisecond);
 
+// The photometry library alone: the file's text read into its value, and that read followed by
+// every figure of orvane summary, which must cost at most a fifth more.
+void BM_ReadIesText(benchmark::State& state) {
+  const std::string& text = benchFile(static_cast<int>(state.range(0)), false).text;
+  for (auto _ : state) {
+    const Luminaire luminaire = readIesText(text);
+    benchmark::DoNotOptimize(luminaire.grid.values.data());
+  }
+  state.SetBytesProcessed(state.iterations() * std::ssize(text));
+}
+BENCHMARK(BM_ReadIesText)->Arg(181)->Arg(1801)->Unit(benchmark::kMillisecond);
+
+void BM_SummaryOfIesText(benchmark::State& state) {
+  const std::string& text = benchFile(static_cast<int>(state.range(0)), false).text;
+  for (auto _ : state) {
+    const Figures figures = figuresOf(readIesText(text));
+    if (!figures.computed) {
+      state.SkipWithError("no figures");
+      break;
+    }
+    benchmark::DoNotOptimize(figures.flux);
+  }
+  state.SetBytesProcessed(state.iterations() * std::ssize(text));
+}
+BENCHMARK(BM_SummaryOfIesText)->Arg(181)->Arg(1801)->Unit(benchmark::kMillisecond);
+
 // The floor: every number after the TILT line handed to std::from_chars, the values summed.
 void BM_FromCharsFloor(benchmark::State& state) {
   const std::string& text = benchFile(static_cast<int>(state.range(0)), state.range(1) != 0).text;
@@ -196,6 +224,26 @@ void BM_ReadEulumdatFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * std::ssize(file.text));
 }
 BENCHMARK(BM_ReadEulumdatFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadEulumdatText(benchmark::State& state) {
+  const std::string& text = eulumdatFile().text;
+  for (auto _ : state) {
+    const Luminaire luminaire = readEulumdatText(text);
+    benchmark::DoNotOptimize(luminaire.grid.values.data());
+  }
+  state.SetBytesProcessed(state.iterations() * std::ssize(text));
+}
+BENCHMARK(BM_ReadEulumdatText)->Unit(benchmark::kMillisecond);
+
+void BM_SummaryOfEulumdatText(benchmark::State& state) {
+  const std::string& text = eulumdatFile().text;
+  for (auto _ : state) {
+    const Figures figures = figuresOf(readEulumdatText(text));
+    benchmark::DoNotOptimize(figures.flux);
+  }
+  state.SetBytesProcessed(state.iterations() * std::ssize(text));
+}
+BENCHMARK(BM_SummaryOfEulumdatText)->Unit(benchmark::kMillisecond);
 
 // The floor: every number after the 42 header lines handed to std::from_chars, the values summed.
 void BM_EulumdatFromCharsFloor(benchmark::State& state) {

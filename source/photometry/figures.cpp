@@ -126,35 +126,45 @@ class GridAngles {
 };
 
 // Weights w such that the sum of w[j] * I[j] over a row is the integral of I(gamma) sin(gamma)
-// from `from` to `to` degrees, I linear between the measured angles.
-std::vector<double> gammaWeights(const std::vector<double>& angles, double from, double to) {
+// from 0 to `to` degrees, I linear between the measured angles. Over [g0, g1] of length h,
+// I = I0 + (I1 - I0) (g - g0) / h, and the antiderivative of (g - g0) sin g is
+// sin g - (g - g0) cos g.
+std::vector<double> gammaWeights(const std::vector<double>& angles, double to) {
   std::vector<double> weights(angles.size(), 0.0);
-  for (std::size_t j = 0; j + 1 < angles.size(); ++j) {
-    const double g0 = angles[j] * kDegree;
+  const double end = to * kDegree;
+  double g0 = angles.empty() ? 0 : angles[0] * kDegree;
+  double sin0 = std::sin(g0);
+  double cos0 = std::cos(g0);
+  for (std::size_t j = 0; j + 1 < angles.size() && g0 < end; ++j) {
     const double g1 = angles[j + 1] * kDegree;
-    const double a = std::max(g0, from * kDegree);
-    const double b = std::min(g1, to * kDegree);
-    if (!(a < b)) {
-      continue;
-    }
-    // I(g) = I0 + (I1 - I0) (g - g0) / h; the antiderivative of (g - g0) sin g is
-    // sin g - (g - g0) cos g.
-    const double h = g1 - g0;
-    const auto slopePart = [&](double g) { return std::sin(g) - (g - g0) * std::cos(g); };
-    const double slope = (slopePart(b) - slopePart(a)) / h;
-    weights[j] += std::cos(a) - std::cos(b) - slope;
+    const double b = std::min(g1, end);
+    const double sinB = std::sin(b);
+    const double cosB = std::cos(b);
+    const double slope = (sinB - (b - g0) * cosB - sin0) / (g1 - g0);
+    weights[j] += cos0 - cosB - slope;
     weights[j + 1] += slope;
+    g0 = g1;
+    sin0 = b == g1 ? sinB : std::sin(g1);
+    cos0 = b == g1 ? cosB : std::cos(g1);
   }
   return weights;
 }
 
-double rowIntegral(const std::vector<Real>& values, std::size_t row, const std::vector<double>& w) {
-  double sum = 0;
-  const Real* value = values.data() + row * w.size();
-  for (std::size_t j = 0; j < w.size(); ++j) {
-    sum += w[j] * value[j];
+// The sum of w[j] * I[j] over the first w.size() values of a row, in four running sums so that
+// each addition need not wait for the one before.
+double rowIntegral(const Real* row, const std::vector<double>& w) {
+  std::array<double, 4> sums{};
+  const std::size_t count = w.size();
+  std::size_t j = 0;
+  for (; j + sums.size() <= count; j += sums.size()) {
+    for (std::size_t lane = 0; lane < sums.size(); ++lane) {
+      sums[lane] += w[j + lane] * row[j + lane];
+    }
   }
-  return sum;
+  for (; j < count; ++j) {
+    sums[0] += w[j] * row[j];
+  }
+  return (sums[0] + sums[1]) + (sums[2] + sums[3]);
 }
 
 // The trapezoid over the unfolded planes, the circle closed.
@@ -183,13 +193,19 @@ UnitFlux unitFlux(const Luminaire& luminaire, const GridAngles& angles) {
     return {};
   }
   const RawGrid& grid = luminaire.grid;
-  const std::vector<double> total = gammaWeights(angles.vertical(), 0, 180);
-  const std::vector<double> downward = gammaWeights(angles.vertical(), 0, 90);
+  const std::vector<double> total = gammaWeights(angles.vertical(), 180);
+  std::vector<double> downward = gammaWeights(angles.vertical(), 90);
+  // Its weights end at the first angle from 90 degrees on.
+  while (!downward.empty() && downward.back() == 0) {
+    downward.pop_back();
+  }
+  const std::size_t columns = static_cast<std::size_t>(grid.columns);
   std::vector<double> totalRows;
   std::vector<double> downwardRows;
   for (std::size_t row = 0; row < static_cast<std::size_t>(grid.rows); ++row) {
-    totalRows.push_back(rowIntegral(grid.values, row, total));
-    downwardRows.push_back(rowIntegral(grid.values, row, downward));
+    const Real* values = grid.values.data() + row * columns;
+    totalRows.push_back(rowIntegral(values, total));
+    downwardRows.push_back(rowIntegral(values, downward));
   }
   return {aroundCircle(angles, totalRows), aroundCircle(angles, downwardRows)};
 }
@@ -221,11 +237,13 @@ class Intensity {
     double c = std::atan2(d[1], d[0]) / kDegree;
     c = planes.front() + std::fmod(std::fmod(c - planes.front(), 360.0) + 360.0, 360.0);
     const auto [k, cWeight] = bracket(planes, c);
-    const auto [j, gWeight] = bracket(vertical, gamma);
+    const std::pair<std::size_t, double> column = bracket(vertical, gamma);
     const auto row = [&](std::size_t index) {
-      const Real* values =
-          values_.data() + static_cast<std::size_t>(angles_.planeRows()[index]) * columns_;
-      return values[j] + gWeight * (values[std::min(j + 1, columns_ - 1)] - values[j]);
+      const Real* values = values_.data() +
+                           static_cast<std::size_t>(angles_.planeRows()[index]) * columns_ +
+                           column.first;
+      const double next = column.first + 1 < columns_ ? values[1] : values[0];
+      return values[0] + column.second * (next - values[0]);
     };
     const double first = row(k);
     return planes.size() < 2 ? first : first + cWeight * (row(k + 1) - first);
@@ -264,31 +282,29 @@ std::array<double, kCount> fallOff(const Intensity& intensity, const Direction& 
         {peak[0] * c + toward[0] * s, peak[1] * c + toward[1] * s, peak[2] * c + toward[2] * s});
   };
   std::size_t open = kCount;
+  double before = along(0);
   for (double t = step; open > 0 && t <= 180 + step / 2; t += step) {
     const double value = along(t);
     for (std::size_t i = 0; i < kCount; ++i) {
       if (std::isnan(angles[i]) && value < thresholds[i]) {
-        // Halves the step that crosses the threshold until it is a thousandth of a degree.
-        double low = t - step;
-        double high = t;
-        while (high - low > 1e-3) {
-          const double middle = (low + high) / 2;
-          (along(middle) < thresholds[i] ? high : low) = middle;
-        }
-        angles[i] = (low + high) / 2;
+        // Where the line between the two samples crosses the threshold: the step is at most the
+        // grid's, over which the interpolated intensity is close to linear.
+        angles[i] = t - step * (1 - (before - thresholds[i]) / (before - value));
         --open;
       }
     }
+    before = value;
   }
   return angles;
 }
 
-// The smallest step between measured angles, halved, so that the walk passes no node.
+// The smallest step between measured angles, at most a degree: a walk along a plane then meets
+// every node, between which the intensity is linear.
 double walkStep(const GridAngles& angles) {
   double smallest = 1;
   for (const std::vector<double>* list : {&angles.vertical(), &angles.planeAngles()}) {
     for (std::size_t i = 0; i + 1 < list->size(); ++i) {
-      smallest = std::min(smallest, ((*list)[i + 1] - (*list)[i]) / 2);
+      smallest = std::min(smallest, (*list)[i + 1] - (*list)[i]);
     }
   }
   return std::max(smallest, 0.01);
@@ -346,11 +362,13 @@ Figures figuresOf(const Luminaire& luminaire) {
   Figures figures;
   lampFigures(luminaire, figures);
   const GridAngles angles(luminaire);
-  if (!luminaire.read() || !sphereAngles(luminaire, angles)) {
+  const RawGrid& grid = luminaire.grid;
+  // The read found the largest value; the first place where it stands is the peak.
+  const auto peak = std::find(grid.values.begin(), grid.values.end(), grid.largest);
+  if (!luminaire.read() || !sphereAngles(luminaire, angles) || peak == grid.values.end()) {
     return figures;
   }
   figures.computed = true;
-  const RawGrid& grid = luminaire.grid;
   const double scale = luminaire.candelaScale;
   const UnitFlux unit = unitFlux(luminaire, angles);
   figures.flux = unit.total * scale;
@@ -362,7 +380,6 @@ Figures figuresOf(const Luminaire& luminaire) {
     figures.downwardFluxFraction = unit.downward / unit.total * 100;
   }
 
-  const auto peak = std::max_element(grid.values.begin(), grid.values.end());
   const std::size_t peakIndex = static_cast<std::size_t>(peak - grid.values.begin());
   const std::size_t columns = static_cast<std::size_t>(grid.columns);
   const double peakValue = *peak;
