@@ -43,7 +43,7 @@ set(wineRun ${wineEnvironment} ${ORVANE_WINE})
 # program makes the prefix. An emulated Wine fails only after a minute, hence the long timeout.
 set(wineProbe ${CMAKE_BINARY_DIR}/wine-probe.exe)
 try_compile(wineProbeBuilt SOURCE_FROM_CONTENT wine_probe.cpp "int main() { return 0; }"
-  COPY_FILE ${wineProbe})
+  NO_CACHE COPY_FILE ${wineProbe})
 if(wineProbeBuilt)
   execute_process(COMMAND ${wineRun} ${wineProbe} TIMEOUT 180 RESULT_VARIABLE wineProbeResult
     OUTPUT_QUIET ERROR_QUIET)
