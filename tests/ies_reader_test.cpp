@@ -360,10 +360,14 @@ TEST(IesReaderTest, ErrorsAndWhatTheyLeaveInTheRecord) {
     return header + crlfLines({"TILT=NONE", lamp, "1 1 20", vertical, horizontal, values});
   };
   const std::string good = file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "0 90", "3 2 1 3 2 1");
-  std::string lfOnly = good;
-  std::erase(lfOnly, '\r');
-  std::string crOnly = good;
-  std::erase(crOnly, '\n');
+  // Lines that end in LF or CR alone after header lines ending in CR LF: lone line ends are
+  // read as CR LF only in a file that holds no CR LF.
+  std::string mixedLf = good.substr(header.size());
+  std::erase(mixedLf, '\r');
+  mixedLf = header + mixedLf;
+  std::string mixedCr = good.substr(header.size());
+  std::erase(mixedCr, '\n');
+  mixedCr = header + mixedCr;
   const char* tooShort = "IES: ies metadata too short";
   const char* badCount = "IES: invalid vertical or horizontal angle count";
   const char* badSize = "IES: invalid angledata size or candela value size";
@@ -376,8 +380,8 @@ TEST(IesReaderTest, ErrorsAndWhatTheyLeaveInTheRecord) {
        "IES: TILT not found", 1, 0, 0, kFullRange, kFullCircle},
       {"TILT= not at the start of its line", header + " " + good.substr(header.size()),
        "IES: TILT not found", 1, 0, 0, kFullRange, kFullCircle},
-      {"lines ending in LF", lfOnly, tooShort, 1, 0, 0, kFullRange, kFullCircle},
-      {"lines ending in CR", crOnly, tooShort, 1, 0, 0, kFullRange, kFullCircle},
+      {"lines ending in LF after the header", mixedLf, tooShort, 1, 0, 0, kFullRange, kFullCircle},
+      {"lines ending in CR after the header", mixedCr, tooShort, 1, 0, 0, kFullRange, kFullCircle},
       {"six lamp values", header + crlfLines({"TILT=NONE", "1 1000 1 3 2 1"}), tooShort, 1, 0, 0,
        kFullRange, kFullCircle},
       {"a file ending in its tilt block",

@@ -7,6 +7,7 @@
 #include "diagnostics/debug_helper.h"
 #include "files/finish_grid.h"
 #include "files/format_reader.h"
+#include "files/line_ends.h"
 #include "files/tokenisers.h"
 #include "sdk/files.h"
 #include "sdk/host_services.h"
@@ -40,6 +41,7 @@ Int32 readText(FormatReader reader, IesData& data, const ReadReport& report) {
   {  // the text is released before the finishing steps, which may need room for a second grid
     String text;
     getFileContent(report.fileName, text);
+    readLoneLineEndsAsCrLf(text);
     read = reader(text, data, grid, report);
   }
   read = read && finishGrid(data, grid, report);
