@@ -387,6 +387,11 @@ TEST(IesReaderTest, ErrorsAndWhatTheyLeaveInTheRecord) {
       {"a file ending in its tilt block",
        header + crlfLines({"TILT=INCLUDE", "1 3", "0 45 90", "1 1"}), tooShort, 1, 0, 0, kFullRange,
        kFullCircle},
+      // 2^31 pairs: the rest of the file is tilt data, not lamp values.
+      {"a tilt pair count beyond 32 bits",
+       header + crlfLines({"TILT=INCLUDE", "1", "2147483648", "0 90", "1 1",
+                           "1 1000 1 3 2 1 2 0 0 0", "1 1 20", "0 45 90", "0 90", "3 2 1 3 2 1"}),
+       tooShort, 1, 0, 0, kFullRange, kFullCircle},
       {"seven lamp values and nothing else", header + crlfLines({"TILT=NONE", "1 1000 1 3 2 1 2"}),
        badSize, 6, 3, 2, kFullRange, kFullCircle},
       {"no vertical angles", file("1 1000 1 0 2 1 2 0 0 0", "", "0 90", "1 1"), badCount, 6, 0, 2,

@@ -2,7 +2,9 @@
 // candela values of one file's text.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -104,12 +106,23 @@ bool includesTiltData(std::string_view value) {
 // separators counts as one.
 constexpr CharacterSet kNumberSeparators(" \t\r\n,");
 
+// The number of angle and factor pairs in a tilt block. A whole number beyond the 32-bit range
+// claims more pairs than any file holds: the block then takes the rest of the text, and the file
+// ends inside it. A negative count, a fraction or a text that is no number counts as 0.
+Int64 tiltPairCount(std::string_view count) {
+  const double pairs = parseDouble(count);
+  if (pairs > std::numeric_limits<Int32>::max() && pairs == std::trunc(pairs)) {
+    return std::numeric_limits<Int64>::max() / 2;
+  }
+  return std::max(toInt32(count), Int32{0});
+}
+
 // Passes over the tilt block that follows a TILT=INCLUDE line: the lamp-to-luminaire geometry,
-// the number N of angle and factor pairs, N angles and N factors. A negative N counts as 0.
+// the number N of angle and factor pairs, N angles and N factors.
 void skipTiltBlock(TextPieces& pieces) {
   std::string_view count;
   if (pieces.skip(1) && pieces.nextFilled(count)) {
-    pieces.skip(2 * static_cast<Int64>(std::max(toInt32(count), Int32{0})));
+    pieces.skip(2 * tiltPairCount(count));
   }
 }
 
