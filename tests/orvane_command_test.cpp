@@ -414,8 +414,6 @@ TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailureUnlessStrict) {
     std::optional<double> greyStraightDown;
   };
   const Case cases[] = {
-      {"uplight.ies", IesFile{.vertical = {90, 135, 180}, .values = {10, 50, 100}}.text(),
-       "IES: top hemisphere values found only", 0},
       {"type_b.ies", kTypeBIes, "IES: photometric type B read as type C", 0.1},
       {"linear.ldt", linear.text(),
        "linear luminaire found - only point light sources are supported", std::nullopt},

@@ -18,9 +18,6 @@ struct Note {
 constexpr Note kNotes[] = {
     {"linear luminaire found - only point light sources are supported",
      "it is shaded as a point source"},
-    {"IES: top hemisphere values found only",
-     "the plug-in shades a file of the upper hemisphere "
-     "alone black"},
     {"IES: photometric type A read as type C",
      "its planes and angles are taken for type C ones, so its beams show turned and mirrored"},
     {"IES: photometric type B read as type C",
@@ -126,7 +123,7 @@ FileReport fileReport(const std::string& path, const std::string& found, bool pr
 }
 
 bool measuredAsTypeAOrB(const std::string& note) {
-  return note == kNotes[2].text || note == kNotes[3].text;
+  return note == kNotes[1].text || note == kNotes[2].text;
 }
 
 FileReport failedReport(const std::string& path, const std::string& text) {

@@ -37,10 +37,6 @@ Int32 OrvaneData::InitRender(BaseShader* shader, const InitRenderStruct& /*info*
     renderGrids.publish(ticket, RenderGrid());
     debugHelper("IES: not enough memory to read the file", container, multicheckMode, Filename());
   }
-  // Said once per render here rather than by every sample: render threads write nothing shared.
-  if (showsTopHemisphereOnly(renderGrids.current())) {
-    debugHelper("IES: top hemisphere values found only", container, 0, Filename());
-  }
   return 0;
 }
 
