@@ -161,18 +161,17 @@ TEST(IesReaderTest, AKeywordWithoutALineBreakRunsToTheEndOfTheText) {
   EXPECT_EQ(loaded.data.infoValues.front().Std(), " of file");
 }
 
-// The grid is shaded as type C whatever the file was measured in; types B and A say so in the
-// status field, never on the console.
-TEST(IesReaderTest, PhotometricTypesAAndBLoadWithANote) {
+// A type A grid is shaded as if it were type C, and says so in the status field, never on the
+// console; a type B grid is converted (type_b_conversion_test).
+TEST(IesReaderTest, PhotometricTypeALoadsWithANote) {
   struct Case {
     const char* type;
     const char* status;
   };
   const Case cases[] = {
       {"1", ""},
-      {"2", "IES: photometric type B read as type C"},
       {"3", "IES: photometric type A read as type C"},
-      {"2.0", "IES: photometric type B read as type C"},
+      {"3.0", "IES: photometric type A read as type C"},
       {"0", ""},
       {"4", ""},
   };
@@ -232,11 +231,11 @@ TEST(IesReaderTest, ValuesThatAreNotNumbersLoadWithANote) {
        1,
        "",
        plain},
-      {"with photometric type B",
-       "2",
+      {"with photometric type A",
+       "3",
        {"1 1 20", "0 45 90", "0 90", "200 100 50", "160 12x5 40"},
        1,
-       "IES: photometric type B read as type C",
+       "IES: photometric type A read as type C",
        {1, 0.5, 0.25, Real(0.8), 0, Real(0.2)}},
       {"in a file that fails",
        "1",

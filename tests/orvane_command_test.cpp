@@ -61,9 +61,11 @@ const std::string kAsymmetricIes =
 
 const std::string kNoTiltIes = crlfLines({"IESNA:LM-63-2002", "[TEST] no tilt line", "1 2 3"});
 
-// Photometric type B, vertical angles from -90 to 90 degrees, the peak at 0.
+// Photometric types B and A, vertical angles from -90 to 90 degrees, the peak at 0.
 const std::string kTypeBIes =
     IesFile{.photometricType = "2", .vertical = {-90, 0, 90}, .values = {10, 100, 50}}.text();
+const std::string kTypeAIes =
+    IesFile{.photometricType = "3", .vertical = {-90, 0, 90}, .values = {10, 100, 50}}.text();
 
 // The text with each CR LF replaced by end.
 std::string withLineEnds(const std::string& text, const std::string& end) {
@@ -414,7 +416,8 @@ TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailureUnlessStrict) {
     std::optional<double> greyStraightDown;
   };
   const Case cases[] = {
-      {"type_b.ies", kTypeBIes, "IES: photometric type B read as type C", 0.1},
+      {"type_b.ies", kTypeBIes, "IES: photometric type B converted to type C", 1},
+      {"type_a.ies", kTypeAIes, "IES: photometric type A read as type C", 0.1},
       {"linear.ldt", linear.text(),
        "linear luminaire found - only point light sources are supported", std::nullopt},
       {"typing_error.ies", crlfLines(typingError),
@@ -995,7 +998,7 @@ TEST(OrvaneCommandTest, InfoAndCheckPrintJson) {
   EXPECT_NE(failure["explanation"].get<std::string>().find("LF or CR alone"), std::string::npos);
 
   const json typeBInfo = json::parse(orvane({"info", "--json", typeB}).out);
-  EXPECT_EQ(typeBInfo["notes"], json({"IES: photometric type B read as type C"}));
+  EXPECT_EQ(typeBInfo["notes"], json({"IES: photometric type B converted to type C"}));
 
   for (const bool strict : {false, true}) {
     SCOPED_TRACE(strict ? "strict" : "lenient");
@@ -1133,9 +1136,9 @@ TEST(OrvaneCommandTest, PlotDrawsTheChosenPlanesAndThePlaneThroughThePeak) {
     }
   }
 
-  // A file measured from -90 to 90 degrees is labelled so, from the bottom to the top.
-  const std::string typeB = folder.write("type_b.ies", kTypeBIes).string();
-  ASSERT_EQ(orvane({"plot", typeB, "-o", plot.string()}).exitCode, 0);
+  // A type A file measured from -90 to 90 degrees is labelled so, from the bottom to the top.
+  const std::string typeA = folder.write("type_a.ies", kTypeAIes).string();
+  ASSERT_EQ(orvane({"plot", typeA, "-o", plot.string()}).exitCode, 0);
   const std::string svg = readText(plot);
   EXPECT_NE(svg.find(">-90&#176;</text>"), std::string::npos);
   EXPECT_NE(svg.find(">90&#176;</text>"), std::string::npos);

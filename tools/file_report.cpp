@@ -20,8 +20,8 @@ constexpr Note kNotes[] = {
      "it is shaded as a point source"},
     {"IES: photometric type A read as type C",
      "its planes and angles are taken for type C ones, so its beams show turned and mirrored"},
-    {"IES: photometric type B read as type C",
-     "its planes and angles are taken for type C ones, so its beams show turned and mirrored"},
+    {"IES: photometric type B converted to type C",
+     "its planes and angles were turned into type C ones, so its beams show as measured"},
     {"IES: a value that is not a number was read as 0",
      "text among its angles or intensities (a typing error such as 12x5) counts as 0 there"},
     {"EULUMDAT: a value that is not a number was read as 0",
@@ -122,8 +122,8 @@ FileReport fileReport(const std::string& path, const std::string& found, bool pr
   return report;
 }
 
-bool measuredAsTypeAOrB(const std::string& note) {
-  return note == kNotes[1].text || note == kNotes[2].text;
+bool measuredAsTypeA(const std::string& note) {
+  return note == kNotes[1].text;
 }
 
 FileReport failedReport(const std::string& path, const std::string& text) {

@@ -31,6 +31,9 @@ struct RawGrid {
   // that axis as it is, taken to be evenly spaced.
   std::vector<Real> verticalAngles;
   std::vector<Real> horizontalAngles;
+  // Measured as photometric type B: rows at horizontal angles H, columns at vertical angles V,
+  // converted to type C before the finishing steps.
+  bool photometricTypeB = false;
 };
 
 // The format readers: they append the information rows to data, set its coverage kinds, and fill

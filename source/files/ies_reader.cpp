@@ -13,6 +13,7 @@
 #include "files/large_buffer.h"
 #include "files/number_conversion.h"
 #include "files/tokenisers.h"
+#include "files/type_b_conversion.h"
 
 namespace {
 
@@ -142,12 +143,13 @@ struct ReadNotes {
   }
 };
 
-// The grid is shaded as type C (vertical angles from the luminaire's axis, planes around it),
-// also where the file was measured as type A or B.
+// The grid is shaded as type C (vertical angles from the luminaire's axis, planes around it): a
+// type B grid is converted to it, a type A grid is taken for one.
+constexpr Int32 kPhotometricTypeB = 2;
 const char* measurementTypeNote(std::string_view photometricType) {
   switch (toInt32(photometricType)) {
-    case 2:
-      return "IES: photometric type B read as type C";
+    case kPhotometricTypeB:
+      return "IES: photometric type B converted to type C";
     case 3:
       return "IES: photometric type A read as type C";
     default:
@@ -250,6 +252,7 @@ Int32 readLampValues(TextPieces& pieces, IesData& data, RawGrid& grid, ReadNotes
   appendRow(data, "Horiz. angles", lamp[4]);
   appendRow(data, "Unit", lamp[6] == "1" ? "Feet" : "Metres");  // only the text "1" is feet
   notes.measurementType = measurementTypeNote(lamp[5]);
+  grid.photometricTypeB = toInt32(lamp[5]) == kPhotometricTypeB;
 
   grid.columns = toInt32(lamp[3]);
   grid.rows = toInt32(lamp[4]);
@@ -298,18 +301,23 @@ Int32 readCandelaValues(TextPieces& pieces, RawGrid& grid, ReadNotes& notes,
   return 1;
 }
 
-// The coverage kinds that the first and last angles give, and the closing angle.
+// The coverage kinds that the first and last angles give, and the closing angle. A type B grid
+// covers the whole sphere once converted, and its angles need only fit the conversion.
 Int32 chooseKinds(IesData& data, RawGrid& grid, const ReadReport& report) {
   const std::vector<Real>& verticalAngles = grid.verticalAngles;
   const std::vector<Real>& horizontalAngles = grid.horizontalAngles;
+  const bool typeB = grid.photometricTypeB;
   const std::optional<VerticalRange> verticalRange =
-      kindOf(kVerticalRanges, verticalAngles.front(), verticalAngles.back());
+      typeB ? (typeBVerticalAnglesFit(verticalAngles) ? std::optional(kFullRange) : std::nullopt)
+            : kindOf(kVerticalRanges, verticalAngles.front(), verticalAngles.back());
   if (!verticalRange) {
     return report.fail("IES: invalid vertical angle range");
   }
   data.verticalRange = *verticalRange;
   const std::optional<HorizontalSymmetry> horizontalSymmetry =
-      horizontalSymmetryOf(horizontalAngles.front(), horizontalAngles.back(), grid.rows);
+      typeB
+          ? (typeBHorizontalAnglesFit(horizontalAngles) ? std::optional(kFullCircle) : std::nullopt)
+          : horizontalSymmetryOf(horizontalAngles.front(), horizontalAngles.back(), grid.rows);
   if (!horizontalSymmetry) {
     return report.fail("IES: invalid horizontal angle range");
   }

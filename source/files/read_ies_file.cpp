@@ -9,6 +9,7 @@
 #include "files/format_reader.h"
 #include "files/line_ends.h"
 #include "files/tokenisers.h"
+#include "files/type_b_conversion.h"
 #include "sdk/files.h"
 #include "sdk/host_services.h"
 
@@ -43,6 +44,9 @@ Int32 readText(FormatReader reader, IesData& data, const ReadReport& report) {
     getFileContent(report.fileName, text);
     readLoneLineEndsAsCrLf(text);
     read = reader(text, data, grid, report);
+  }
+  if (read && grid.photometricTypeB) {
+    convertTypeBToTypeC(grid);
   }
   read = read && finishGrid(data, grid, report);
   // A failed read leaves the counts it reached too.
