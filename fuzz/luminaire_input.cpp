@@ -9,9 +9,10 @@
 
 #include "diagnostics/debug_helper.h"
 #include "files/read_ies_file.h"
-#include "files/type_b_conversion.h"
 #include "fuzz_check.h"
 #include "heap_watch.h"
+#include "photometry/messages.h"
+#include "photometry/type_b_conversion.h"
 
 namespace {
 
@@ -96,8 +97,7 @@ Int32 loadLuminaire(const std::uint8_t* bytes, std::size_t size, const char* suf
   {
     const HeapWatch heap;
     result = readIesFile(record, fileName, &container, 1);
-    const bool convertedTypeB =
-        container.GetString(ORVANE_STATUS) == "IES: photometric type B converted to type C";
+    const bool convertedTypeB = container.GetString(ORVANE_STATUS) == kTypeBNote;
     if (heap.peak() >
         kHeapBase + kHeapPerInputByte * size + (convertedTypeB ? kTypeCGridHeap : 0)) {
       std::fprintf(stderr, "%zu bytes of heap for a file of %zu bytes\n", heap.peak(), size);

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/number_conversion.h"
+#include "photometry/number_conversion.h"
 #include "files/tokenisers.h"
 #include "fuzz_check.h"
 

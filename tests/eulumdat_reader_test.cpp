@@ -1,10 +1,10 @@
 // The EULUMDAT reader on its own: rows, fields and the grid as read, before the finishing steps.
 #include <gtest/gtest.h>
 
-#include "diagnostics/debug_helper.h"
-#include "files/format_reader.h"
+#include "files/ies_data.h"
+#include "photometry/luminaire.h"
+#include "support/load_luminaire.h"
 #include "support/luminaire_text.h"
-#include "support/test_host.h"
 
 namespace {
 
@@ -13,22 +13,27 @@ constexpr const char* kLinearWarning =
 
 struct Read {
   Int32 result = 0;
-  IesData data;
+  IesData data;  // the rows and the kinds, as the loading entry takes them
   RawGrid grid;
-  std::string status;
-  std::vector<std::string> console;
+  std::string status;  // what the status field keeps: the failure, else the last note
 };
 
-// Reads text as readIesFile hands it over: into a reset record, reporting with the console on.
 Read read(const std::string& text) {
-  TestHost host;
-  BaseContainer container;
+  Luminaire luminaire = readEulumdatText(text);
   Read out;
-  out.data.fileFormat = kEulumdatFormat;
-  const ReadReport report{&container, 1, Filename("lamps/test.ldt")};
-  out.result = readEulumdatText(String(text), out.data, out.grid, report);
-  out.status = container.GetString(ORVANE_STATUS).Std();
-  out.console = host.console;
+  out.result = luminaire.read() ? 1 : 0;
+  for (const InfoRow& row : luminaire.rows) {
+    out.data.infoLabels.emplace_back(row.label);
+    out.data.infoValues.emplace_back(row.value);
+  }
+  out.data.horizontalSymmetry = luminaire.horizontalSymmetry;
+  out.data.verticalRange = luminaire.verticalRange;
+  out.grid = std::move(luminaire.grid);
+  if (!luminaire.read()) {
+    out.status = luminaire.failure;
+  } else if (!luminaire.notes.empty()) {
+    out.status = luminaire.notes.back();
+  }
   return out;
 }
 
@@ -133,7 +138,7 @@ TEST(EulumdatReaderTest, TypeAndSymmetryRowsCompareWholeLines) {
   }
 }
 
-// The end of each failed read: its text, on the console too, and the fields it reached (the
+// The end of each failed read: its text and the fields it reached (the
 // loading entry's tests hold the other ends).
 TEST(EulumdatReaderTest, FailuresLeaveTheirTextAndTheFieldsTheyReached) {
   struct Case {
@@ -166,7 +171,6 @@ TEST(EulumdatReaderTest, FailuresLeaveTheirTextAndTheFieldsTheyReached) {
     const Read r = read(c.text);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.console, std::vector<std::string>{std::string("lamps/test.ldt - ") + c.status});
     EXPECT_EQ(r.data.infoLabels.size(), c.rows);
     EXPECT_EQ(r.data.infoValues.size(), c.rows);
     EXPECT_EQ(r.data.horizontalSymmetry, c.horizontalSymmetry);
@@ -267,7 +271,6 @@ TEST(EulumdatReaderTest, IntensitiesThatAreNotNumbersLeaveANote) {
     const Read r = read(crlfLines(lines));
     EXPECT_EQ(r.result, 1) << c.name;
     EXPECT_EQ(r.status, c.status) << c.name;
-    EXPECT_TRUE(r.console.empty()) << c.name;
   }
 }
 
@@ -335,9 +338,14 @@ TEST(EulumdatReaderTest, LinearLuminaireWarnsAndReadsOn) {
   const Read r = read(file.text());
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.status, kLinearWarning);
-  EXPECT_TRUE(r.console.empty());  // not on the console even when the switch is on
   EXPECT_EQ(r.data.infoValues[3].Std(), "Linear luminaire");
   EXPECT_EQ(r.grid.values, gridOf(range(0, 4), 3));
+  // Loaded, the warning stays in the status field and is not on the console, even in a batch
+  // check.
+  const Loaded loaded = loadText("linear.ldt", file.text());
+  EXPECT_EQ(loaded.result, 1);
+  EXPECT_EQ(loaded.status, kLinearWarning);
+  EXPECT_TRUE(loaded.console.empty());
 }
 
 // Counts that would place the intensity block outside the file end the read before anything is

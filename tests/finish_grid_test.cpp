@@ -5,7 +5,15 @@
 #include <algorithm>
 #include <limits>
 
-#include "diagnostics/debug_helper.h"
+namespace {
+
+// Finishes grid as the loading entry does, for a file whose largest value is greater than 0.
+void finish(IesData& data, RawGrid& grid) {
+  grid.largest = largestOf(grid.values);
+  finishGrid(data, grid);
+}
+
+}  // namespace
 
 TEST(FinishGridTest, NormalisesExpandsAndStores) {
   struct Case {
@@ -89,13 +97,11 @@ TEST(FinishGridTest, NormalisesExpandsAndStores) {
     data.fileFormat = kIesFormat;
     data.horizontalSymmetry = c.symmetry;
     RawGrid grid{c.horizontalCount, c.verticalCount, c.values, c.closingAngle, {}, {}};
-    BaseContainer container;
-    EXPECT_EQ(finishGrid(data, grid, {&container, 0, Filename()}), 1) << c.name;
+    finish(data, grid);
     EXPECT_EQ(data.candela, c.candela) << c.name;
     EXPECT_EQ(data.horizontalSymmetry, c.finalSymmetry) << c.name;
     EXPECT_EQ(grid.rows, c.finalHorizontalCount) << c.name;
     EXPECT_EQ(data.candela.size(), static_cast<std::size_t>(grid.rows * grid.columns)) << c.name;
-    EXPECT_FALSE(container.Contains(ORVANE_STATUS)) << c.name;
   }
 }
 
@@ -104,33 +110,8 @@ TEST(FinishGridTest, TheLargestValueBecomesExactlyOne) {
   data.fileFormat = kIesFormat;
   data.horizontalSymmetry = kHalfCircle0To180;
   RawGrid grid{1, 3, {0.1f, 1234.567f, 0.3f}, 180, {}, {}};
-  ASSERT_EQ(finishGrid(data, grid, {}), 1);
+  finish(data, grid);
   EXPECT_EQ(data.candela[1], Real{1});
-}
-
-TEST(FinishGridTest, NoPositiveValueIsAnErrorInTheWordsOfTheFormat) {
-  struct Case {
-    FileFormat fileFormat;
-    std::vector<Real> values;
-    const char* text;
-  };
-  const Case cases[] = {
-      {kIesFormat, {0, 0, 0, 0}, "IES: no value greater than 0.0 found"},
-      {kIesFormat, {-1, -2, 0, -4}, "IES: no value greater than 0.0 found"},
-      {kIesFormat, {}, "IES: no value greater than 0.0 found"},
-      {kEulumdatFormat, {0, 0, 0, 0}, "EULUMDAT: no value greater than 0.0 found"},
-  };
-  for (const Case& c : cases) {
-    IesData data;
-    data.fileFormat = c.fileFormat;
-    data.horizontalSymmetry = kSingleRow;
-    RawGrid grid{1, 4, c.values, 0, {}, {}};
-    BaseContainer container;
-    EXPECT_EQ(finishGrid(data, grid, {&container, 0, Filename()}), 0) << c.text;
-    EXPECT_EQ(container.GetString(ORVANE_STATUS).Std(), c.text);
-    EXPECT_TRUE(data.candela.empty()) << c.text;
-    EXPECT_EQ(data.horizontalSymmetry, kSingleRow) << c.text;
-  }
 }
 
 // A single row of an IES file at 0, 10, 25 and 90 degrees, finished: resampled onto 0 to 90 in
@@ -140,9 +121,7 @@ IesData finishUnevenRow(const std::vector<Real>& values) {
   data.fileFormat = kIesFormat;
   data.horizontalSymmetry = kSingleRow;
   RawGrid grid{1, 4, values, 0, {0, 10, 25, 90}, {}};
-  BaseContainer container;
-  EXPECT_EQ(finishGrid(data, grid, {&container, 0, Filename()}), 1);
-  EXPECT_FALSE(container.Contains(ORVANE_STATUS));
+  finish(data, grid);
   EXPECT_EQ(grid.columns, 10);
   EXPECT_EQ(data.candela.size(), 20u);
   return data;

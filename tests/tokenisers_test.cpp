@@ -8,7 +8,7 @@
 #include <fstream>
 #include <optional>
 
-#include "files/number_conversion.h"
+#include "photometry/number_conversion.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "files/type_b_conversion.h"
+#include "photometry/type_b_conversion.h"
 #include "shading/render_grid.h"
 #include "shading/shade.h"
 #include "support/load_luminaire.h"
@@ -68,6 +68,7 @@ RawGrid typeBGrid(const std::vector<double>& horizontal, const std::vector<doubl
       grid.values.push_back(static_cast<Real>(beam(typeBDirection(h, v))));
     }
   }
+  grid.largest = largestOf(grid.values);
   return grid;
 }
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "photometry/messages.h"
+
 namespace {
 
 // The texts that the plug-in leaves in the status field of a file that did load, each with what
@@ -15,17 +17,17 @@ struct Note {
   std::string_view text;
   std::string_view meaning;
 };
+constexpr std::string_view kTurned =
+    "its planes and angles are taken for type C ones, so its beams show turned and mirrored";
+constexpr std::string_view kNotANumber =
+    "text among its angles or intensities (a typing error such as 12x5) counts as 0 there";
 constexpr Note kNotes[] = {
-    {"linear luminaire found - only point light sources are supported",
-     "it is shaded as a point source"},
-    {"IES: photometric type A read as type C",
-     "its planes and angles are taken for type C ones, so its beams show turned and mirrored"},
-    {"IES: photometric type B converted to type C",
+    {kLinearLuminaireNote, "it is shaded as a point source"},
+    {kTypeANote, kTurned},
+    {kTypeBNote,
      "its planes and angles were turned into type C ones, so its beams show as measured"},
-    {"IES: a value that is not a number was read as 0",
-     "text among its angles or intensities (a typing error such as 12x5) counts as 0 there"},
-    {"EULUMDAT: a value that is not a number was read as 0",
-     "text among its angles or intensities (a typing error such as 12x5) counts as 0 there"},
+    {kIesNotANumberNote, kNotANumber},
+    {kEulumdatNotANumberNote, kNotANumber},
 };
 
 const Note* noteOf(std::string_view text) {
@@ -33,10 +35,6 @@ const Note* noteOf(std::string_view text) {
                                   [&](const Note& note) { return note.text == text; });
   return found == std::end(kNotes) ? nullptr : found;
 }
-
-// The texts of a read that stopped before the format was known.
-constexpr std::string_view kMissingFile = "IES: no filename given";
-constexpr std::string_view kNoFormat = "IES: wrong file extension (not .ies or .ldt)";
 
 // Whether some lines of the file end in CR LF and others in LF or CR alone, judged by its first
 // 64 KiB. The plug-in reads a file whose lines all end in LF alone, or all in CR alone, as its CR
@@ -83,10 +81,10 @@ std::string shellWord(const std::string& name) {
 }
 
 std::string explain(const std::string& found, const std::string& text) {
-  if (text == kMissingFile) {
+  if (text == kNoFileNameText) {
     return "no such file, nor one of its name in the document's folder or its tex folder";
   }
-  if (text == kNoFormat) {
+  if (text == kWrongSuffixText) {
     return "read as no format: an IES LM-63 file's name ends in .ies, a EULUMDAT file's in .ldt";
   }
   std::string format = "read as a luminaire file";
@@ -123,7 +121,7 @@ FileReport fileReport(const std::string& path, const std::string& found, bool pr
 }
 
 bool measuredAsTypeA(const std::string& note) {
-  return note == kNotes[1].text;
+  return note == kTypeANote;
 }
 
 FileReport failedReport(const std::string& path, const std::string& text) {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "files/large_buffer.h"
+#include "photometry/large_buffer.h"
 
 namespace {
 
@@ -209,10 +209,6 @@ void resampleLines(std::vector<Real>& values, Int64 newSize, Int64 lineCount,
 }
 
 }  // namespace
-
-bool risesStrictly(const std::vector<Real>& angles) {
-  return std::adjacent_find(angles.begin(), angles.end(), notBelow) == angles.end();
-}
 
 bool spaceAnglesEvenly(RawGrid& grid, bool closesCircle) {
   std::vector<Real>& values = grid.values;

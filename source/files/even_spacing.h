@@ -4,10 +4,7 @@
 
 #include <vector>
 
-#include "files/format_reader.h"
-
-// True when every angle is greater than the one before it; a list of none or one angle is.
-bool risesStrictly(const std::vector<Real>& angles);
+#include "photometry/luminaire.h"
 
 // Where the file's vertical or horizontal angles of grid are not evenly spaced, resamples the
 // grid onto evenly spaced angles over the same range and sets its rows or columns to the new size.

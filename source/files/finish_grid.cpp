@@ -1,10 +1,9 @@
 #include "files/finish_grid.h"
 
 #include <algorithm>
-#include <array>
 
 #include "files/even_spacing.h"
-#include "files/large_buffer.h"
+#include "photometry/large_buffer.h"
 
 namespace {
 
@@ -17,33 +16,12 @@ void appendCopyOfStart(std::vector<Real>& values, std::size_t count) {
   std::copy_n(values.begin(), count, values.begin() + size);
 }
 
-// The largest value, 0 when none is greater. Four running maxima, so that each comparison need
-// not wait for the one before.
-Real largestOf(const std::vector<Real>& values) {
-  std::array<Real, 4> largest{};
-  const std::size_t size = values.size();
-  std::size_t i = 0;
-  for (; i + largest.size() <= size; i += largest.size()) {
-    for (std::size_t lane = 0; lane < largest.size(); ++lane) {
-      largest[lane] = std::max(largest[lane], values[i + lane]);
-    }
-  }
-  for (; i < size; ++i) {
-    largest[0] = std::max(largest[0], values[i]);
-  }
-  return std::max(std::max(largest[0], largest[1]), std::max(largest[2], largest[3]));
-}
-
 }  // namespace
 
-Int32 finishGrid(IesData& data, RawGrid& grid, const ReadReport& report) {
-  // Decided on the file's own values: a value that resampling passes between nodes still counts.
-  const Real fileLargest = largestOf(grid.values);
-  if (!(fileLargest > 0)) {
-    return report.fail(data.fileFormat == kEulumdatFormat
-                           ? "EULUMDAT: no value greater than 0.0 found"
-                           : "IES: no value greater than 0.0 found");
-  }
+void finishGrid(IesData& data, RawGrid& grid) {
+  // The file's own largest value, so that a value that resampling passes between nodes still
+  // counts.
+  const Real fileLargest = grid.largest;
   const bool resampled =
       spaceAnglesEvenly(grid, data.horizontalSymmetry == kFullCircle && grid.closingAngle < 360);
   std::vector<Real>& values = grid.values;
@@ -72,5 +50,4 @@ Int32 finishGrid(IesData& data, RawGrid& grid, const ReadReport& report) {
                       std::min(values.size(), static_cast<std::size_t>(std::max(grid.columns, 0))));
   }
   data.candela = std::move(values);
-  return 1;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "files/large_buffer.h"
+#include "photometry/large_buffer.h"
 
 namespace {
 

@@ -1,15 +1,14 @@
 #include "files/read_ies_file.h"
 
-#include <algorithm>
-#include <array>
 #include <new>
 
 #include "diagnostics/debug_helper.h"
 #include "files/finish_grid.h"
-#include "files/format_reader.h"
 #include "files/line_ends.h"
 #include "files/tokenisers.h"
-#include "files/type_b_conversion.h"
+#include "photometry/luminaire.h"
+#include "photometry/messages.h"
+#include "photometry/type_b_conversion.h"
 #include "sdk/files.h"
 #include "sdk/host_services.h"
 
@@ -34,37 +33,43 @@ bool findNextToDocument(Filename& fileName) {
   return false;
 }
 
-using FormatReader = Int32 (*)(const String&, IesData&, RawGrid&, const ReadReport&);
-
-Int32 readText(FormatReader reader, IesData& data, const ReadReport& report) {
-  RawGrid grid;
-  Int32 read = 0;
+// Reads the file's text into a luminaire, and the luminaire into data: its notes to the status
+// field, then its failure to debugHelper, as the read met them.
+Int32 readText(FileFormat format, IesData& data, BaseContainer* container, Int32 consoleSwitch,
+               const Filename& fileName) {
+  Luminaire luminaire;
   {  // the text is released before the finishing steps, which may need room for a second grid
     String text;
-    getFileContent(report.fileName, text);
+    getFileContent(fileName, text);
     readLoneLineEndsAsCrLf(text);
-    read = reader(text, data, grid, report);
+    luminaire = readLuminaireText(format, text.View());
   }
-  if (read && grid.photometricTypeB) {
-    convertTypeBToTypeC(grid);
+  for (InfoRow& row : luminaire.rows) {
+    data.infoLabels.emplace_back(std::move(row.label));
+    data.infoValues.emplace_back(std::move(row.value));
   }
-  read = read && finishGrid(data, grid, report);
+  data.horizontalSymmetry = luminaire.horizontalSymmetry;
+  data.verticalRange = luminaire.verticalRange;
+  for (const char* note : luminaire.notes) {
+    // Never on the console, even in a batch check.
+    debugHelper(note, container, 0, Filename());
+  }
+  RawGrid& grid = luminaire.grid;
+  Int32 read = 0;
+  if (luminaire.read()) {
+    if (luminaire.photometricType == kTypeB) {
+      convertTypeBToTypeC(grid);
+    }
+    finishGrid(data, grid);
+    read = 1;
+  } else {
+    debugHelper(luminaire.failure, container, consoleSwitch, fileName);
+  }
   // A failed read leaves the counts it reached too.
   data.verticalCount = grid.columns;
   data.horizontalCount = grid.rows;
   return read;
 }
-
-// The formats, by the suffix of their files.
-struct Format {
-  const char* suffix;
-  FileFormat kind;
-  FormatReader reader;
-};
-constexpr std::array<Format, 2> kFormats{{
-    {"ies", kIesFormat, readIesText},
-    {"ldt", kEulumdatFormat, readEulumdatText},
-}};
 
 }  // namespace
 
@@ -75,7 +80,7 @@ bool resolveFileName(Filename& fileName, BaseContainer* container) {
     return true;
   }
   if (!findNextToDocument(fileName)) {
-    debugHelper("IES: no filename given", container, 0, Filename());
+    debugHelper(kNoFileNameText, container, 0, Filename());
     return false;
   }
   if (container != nullptr) {
@@ -87,14 +92,15 @@ bool resolveFileName(Filename& fileName, BaseContainer* container) {
 Int32 readLuminaireFile(IesData& data, const Filename& fileName, BaseContainer* container,
                         Int32 consoleSwitch) {
   data.reset();
-  const auto format = std::find_if(kFormats.begin(), kFormats.end(),
-                                   [&](const Format& f) { return fileName.CheckSuffix(f.suffix); });
-  if (format == kFormats.end()) {
-    return debugHelper("IES: wrong file extension (not .ies or .ldt)", container, 0, Filename());
+  const FileFormat format = fileName.CheckSuffix("ies")   ? kIesFormat
+                            : fileName.CheckSuffix("ldt") ? kEulumdatFormat
+                                                          : kNoFormat;
+  if (format == kNoFormat) {
+    return debugHelper(kWrongSuffixText, container, 0, Filename());
   }
-  data.fileFormat = format->kind;
+  data.fileFormat = format;
   try {
-    return readText(format->reader, data, ReadReport{container, consoleSwitch, fileName});
+    return readText(format, data, container, consoleSwitch, fileName);
   } catch (const std::bad_alloc&) {
     // The read's memory is released by now, so that the text finds room.
     const bool eulumdat = data.fileFormat == kEulumdatFormat;

@@ -1,16 +1,8 @@
 // The host's basic value types.
 #pragma once
 
-#include <cstdint>
+#include "photometry/real.h"
 
-#ifdef ORVANE_REAL_FLOAT
-using Real = float;
-#else
-using Real = double;
-#endif
-
-using Int32 = std::int32_t;
-using Int64 = std::int64_t;
 using Bool = bool;
 
 struct Vector {

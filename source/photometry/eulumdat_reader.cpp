@@ -6,11 +6,11 @@
 #include <optional>
 #include <string_view>
 
-#include "files/even_spacing.h"
-#include "files/format_reader.h"
-#include "files/large_buffer.h"
-#include "files/number_conversion.h"
-#include "files/tokenisers.h"
+#include "photometry/large_buffer.h"
+#include "photometry/luminaire.h"
+#include "photometry/messages.h"
+#include "photometry/number_conversion.h"
+#include "photometry/text_pieces.h"
 
 namespace {
 
@@ -25,6 +25,8 @@ enum HeaderLine : Int32 {
   kNameLine = 8,
   kNumberLine = 9,
   kDateLine = 11,
+  kDownwardFluxFractionLine = 21,
+  kLightOutputRatioLine = 22,
 };
 constexpr Int64 kHeaderLines = 12;
 constexpr std::string_view kLineEnd = "\r\n";
@@ -34,6 +36,10 @@ constexpr Int64 kAngleListStart = 42;
 // The number of lamp sets; each set takes six lines before the direct ratios and the angles.
 constexpr Int64 kLampSetCountLine = 25;
 constexpr Int64 kLinesPerLampSet = 6;
+// Where a set's lines hold its number of lamps, their luminous flux and their watts.
+constexpr Int64 kFirstLampSetLine = 26;
+constexpr Int64 kLampFluxOffset = 2;
+constexpr Int64 kLampWattsOffset = 5;
 
 // The texts of the type and symmetry rows, by the whole line: a blank around the digit makes
 // another line.
@@ -67,9 +73,8 @@ bool isLinearLuminaire(std::string_view typeLine) {
   return typeLine == "2";
 }
 
-void appendRow(IesData& data, const char* label, std::string_view value) {
-  data.infoLabels.emplace_back(label);
-  data.infoValues.emplace_back(value);
+void appendRow(Luminaire& luminaire, const char* label, std::string_view value) {
+  luminaire.rows.push_back({label, std::string(value)});
 }
 
 // Each symmetry indicator's coverage kind, and the number of C-planes that a file of it lists,
@@ -196,45 +201,75 @@ Int64 readLines(std::string_view text, Header& header, LineNumbers& lines) {
   return lineCount;
 }
 
-void appendHeaderRows(const Header& header, IesData& data, const ReadReport& report) {
-  appendRow(data, "Name", header[kNameLine]);
-  appendRow(data, "Number", header[kNumberLine]);
-  appendRow(data, "Company", header[kCompanyLine]);
-  appendRow(data, "Type", textOf(kTypeTexts, header[kTypeLine], "Unknown"));
-  appendRow(data, "Symmetry", textOf(kSymmetryTexts, header[kSymmetryLine], "To plane"));
-  appendRow(data, "Id", header[kReportNumberLine]);
-  appendRow(data, "Date / User", header[kDateLine]);
+void appendHeaderRows(const Header& header, Luminaire& luminaire) {
+  appendRow(luminaire, "Name", header[kNameLine]);
+  appendRow(luminaire, "Number", header[kNumberLine]);
+  appendRow(luminaire, "Company", header[kCompanyLine]);
+  appendRow(luminaire, "Type", textOf(kTypeTexts, header[kTypeLine], "Unknown"));
+  appendRow(luminaire, "Symmetry", textOf(kSymmetryTexts, header[kSymmetryLine], "To plane"));
+  appendRow(luminaire, "Id", header[kReportNumberLine]);
+  appendRow(luminaire, "Date / User", header[kDateLine]);
   if (isLinearLuminaire(header[kTypeLine])) {
-    report.note("linear luminaire found - only point light sources are supported");
+    luminaire.notes.push_back(kLinearLuminaireNote);
+  }
+}
+
+// The lamp sets, the stated ratios and the scale to candela, from the lines between the header
+// and the intensity block: lines inside the block, or sets that a lamp-set count that is no
+// positive number places, are not read.
+void readLampData(const Header& header, Int64 blockStart, const LineNumbers& lines,
+                  Luminaire& luminaire) {
+  const auto number = [&](Int64 position) {
+    return position < blockStart ? lines.at(position) : std::numeric_limits<double>::quiet_NaN();
+  };
+  luminaire.statedDownwardFluxFraction = number(kDownwardFluxFractionLine);
+  luminaire.statedLightOutputRatio = number(kLightOutputRatioLine);
+  const Int32 sets = toInt32(header[kLampSetCountLine]);
+  double flux = 0;
+  for (Int64 set = 0; set < sets && kFirstLampSetLine + kLinesPerLampSet * set < blockStart;
+       ++set) {
+    const Int64 first = kFirstLampSetLine + kLinesPerLampSet * set;
+    LampSet& lamps = luminaire.lampSets.emplace_back();
+    lamps.count = number(first);
+    lamps.lumens = number(first + kLampFluxOffset);
+    lamps.watts = number(first + kLampWattsOffset);
+    flux += lamps.lumens;
+  }
+  // cd/klm: candela per 1000 lm of the lamps' flux.
+  if (!luminaire.lampSets.empty()) {
+    luminaire.candelaScale = flux / 1000;
   }
 }
 
 // The symmetry kind and the grid's shape: one column per gamma angle, one row per listed plane.
 // Counts written with blanks or a zero fraction ("24.0") are read as the whole numbers they are.
-Int32 readShape(const Header& header, Int64 lineCount, IesData& data, RawGrid& grid,
-                const ReadReport& report) {
+bool readShape(const Header& header, Int64 lineCount, Luminaire& luminaire) {
+  RawGrid& grid = luminaire.grid;
   const Int32 planeCount = toInt32(header[kPlaneCountLine]);
   const Int32 gammaCount = toInt32(header[kGammaCountLine]);
   grid.columns = gammaCount;
   grid.rows = planeCount;
   const Int32 isym = toInt32(header[kSymmetryLine]);
   if (isym < 0 || isym >= std::ssize(kSymmetries)) {
-    return report.fail("EULUMDAT: invalid symmetry");
+    luminaire.failure = "EULUMDAT: invalid symmetry";
+    return false;
   }
   const Symmetry& symmetry = kSymmetries[static_cast<std::size_t>(isym)];
-  data.horizontalSymmetry = symmetry.kind;
+  luminaire.horizontalSymmetry = symmetry.kind;
   const Int32 planes = symmetry.listedPlanes(planeCount);
   // Negative counts, or a block too large for 32-bit positions, would place the intensities and
   // the line before them outside the file.
   const Int64 valueCount = static_cast<Int64>(gammaCount) * planes;
   if (planeCount < 0 || gammaCount < 0 || valueCount > std::numeric_limits<Int32>::max()) {
-    return report.fail("EULUMDAT: invalid counts");
+    luminaire.failure = "EULUMDAT: invalid counts";
+    return false;
   }
   grid.rows = planes;
   if (lineCount <= valueCount + kHeaderLines) {
-    return report.fail("EULUMDAT: insufficient data");
+    luminaire.failure = "EULUMDAT: insufficient data";
+    return false;
   }
-  return 1;
+  return true;
 }
 
 // The intensities at the end of the text, the closing angle, the angle lists and the vertical
@@ -243,7 +278,8 @@ Int32 readShape(const Header& header, Int64 lineCount, IesData& data, RawGrid& g
 // planes from C270 through C0 to C90, while the grid runs from 90 to 270 degrees: its rows are
 // reversed, which mirrors them through that plane.
 Int64 readIntensityBlock(const Header& header, Int64 lineCount, const LineNumbers& lines,
-                         IesData& data, RawGrid& grid) {
+                         Luminaire& luminaire) {
+  RawGrid& grid = luminaire.grid;
   const Int32 planeCount = toInt32(header[kPlaneCountLine]);
   const Int64 planes = grid.rows;
   const Int64 gammaCount = grid.columns;
@@ -257,7 +293,9 @@ Int64 readIntensityBlock(const Header& header, Int64 lineCount, const LineNumber
       lineCount > kLampSetCountLine ? header[kLampSetCountLine] : std::string_view();
   AngleLists angleLists(lampSetLine, planeCount, grid.columns, blockStart, lines);
 
-  const bool reverseRows = data.horizontalSymmetry == kHalfCircle90To270;
+  readLampData(header, blockStart, lines, luminaire);
+
+  const bool reverseRows = luminaire.horizontalSymmetry == kHalfCircle90To270;
   std::vector<Real>& values = grid.values;
   values.clear();
   reserveLarge(values, static_cast<std::size_t>(valueCount > 0 ? valueCount + gammaCount : 0));
@@ -276,31 +314,36 @@ Int64 readIntensityBlock(const Header& header, Int64 lineCount, const LineNumber
   // The readers take a whole 90 only, also when Real rounds a number near it to 90.
   const double lastGammaAngle = lines.at(blockStart - 1);
   if (lastGammaAngle == 90) {
-    data.verticalRange = kLowerHalf;
+    luminaire.verticalRange = kLowerHalf;
   }
-  angleLists.handOver(data.horizontalSymmetry, grid.rows, realOf(lastGammaAngle), grid);
+  angleLists.handOver(luminaire.horizontalSymmetry, grid.rows, realOf(lastGammaAngle), grid);
   return notNumbers;
 }
 
 }  // namespace
 
-Int32 readEulumdatText(const String& fileText, IesData& data, RawGrid& grid,
-                       const ReadReport& report) {
-  const std::string_view text = fileText.View();
+Luminaire readEulumdatText(std::string_view text) {
+  Luminaire luminaire;
+  luminaire.format = kEulumdatFormat;
   Header header;
   LineNumbers lines(text);
   const Int64 lineCount = readLines(text, header, lines);
   if (lineCount < kHeaderLines) {
-    return report.fail("EULUMDAT: metadata too short");
+    luminaire.failure = "EULUMDAT: metadata too short";
+    return luminaire;
   }
-  appendHeaderRows(header, data, report);
-  if (!readShape(header, lineCount, data, grid, report)) {
-    return 0;
+  appendHeaderRows(header, luminaire);
+  if (!readShape(header, lineCount, luminaire)) {
+    return luminaire;
   }
-  // The linear-luminaire warning, left before, says more about the picture and stays.
-  if (readIntensityBlock(header, lineCount, lines, data, grid) > 0 &&
+  // The linear-luminaire note, met before, says more about the picture and stays.
+  if (readIntensityBlock(header, lineCount, lines, luminaire) > 0 &&
       !isLinearLuminaire(header[kTypeLine])) {
-    report.note("EULUMDAT: a value that is not a number was read as 0");
+    luminaire.notes.push_back(kEulumdatNotANumberNote);
   }
-  return 1;
+  luminaire.grid.largest = largestOf(luminaire.grid.values);
+  if (!(luminaire.grid.largest > 0)) {
+    luminaire.failure = "EULUMDAT: no value greater than 0.0 found";
+  }
+  return luminaire;
 }

@@ -8,12 +8,12 @@
 #include <optional>
 #include <string_view>
 
-#include "files/even_spacing.h"
-#include "files/format_reader.h"
-#include "files/large_buffer.h"
-#include "files/number_conversion.h"
-#include "files/tokenisers.h"
-#include "files/type_b_conversion.h"
+#include "photometry/large_buffer.h"
+#include "photometry/luminaire.h"
+#include "photometry/messages.h"
+#include "photometry/number_conversion.h"
+#include "photometry/text_pieces.h"
+#include "photometry/type_b_conversion.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ class ForwardSearch {
 // a "[" whose "]" is not on its own line makes none. Only the first 49 "[" are looked at. A label
 // or a value keeps at most kMostRowCharacters characters: rows of a text without line breaks
 // would each copy the rest of the text.
-void appendKeywordRows(std::string_view text, IesData& data) {
+void appendKeywordRows(std::string_view text, std::vector<InfoRow>& rows) {
   constexpr int kPasses = 49;
   constexpr std::size_t kMostRowCharacters = 4096;
   ForwardSearch closing(text, "]");
@@ -62,10 +62,9 @@ void appendKeywordRows(std::string_view text, IesData& data) {
     const std::size_t end = std::min(lineEnd.from(open), text.size());
     const std::size_t close = closing.from(open);
     if (close < end) {
-      data.infoLabels.emplace_back(
-          text.substr(open + 1, std::min(close - open - 1, kMostRowCharacters)));
-      data.infoValues.emplace_back(
-          text.substr(close + 1, std::min(end - close - 1, kMostRowCharacters)));
+      rows.push_back(
+          {std::string(text.substr(open + 1, std::min(close - open - 1, kMostRowCharacters))),
+           std::string(text.substr(close + 1, std::min(end - close - 1, kMostRowCharacters)))});
     }
     start = open + 1;
   }
@@ -127,33 +126,33 @@ void skipTiltBlock(TextPieces& pieces) {
   }
 }
 
-// What a good read leaves in the status field: that the file's photometric type is read as
-// another, or else that values in its angles or its grid were no numbers and read as 0. A wrong
-// type turns the whole picture, so its note wins.
+// The note of a good read: that the file's photometric type is converted or read as another, or
+// else that values in its angles or its grid were no numbers and read as 0. A wrong type turns the
+// whole picture, so its note wins.
 struct ReadNotes {
-  const char* measurementType = nullptr;
   Int64 notNumbers = 0;
 
-  void leave(const ReadReport& report) const {
-    if (measurementType != nullptr) {
-      report.note(measurementType);
+  void leave(Luminaire& luminaire) const {
+    // The grid is shaded as type C (vertical angles from the luminaire's axis, planes around
+    // it): a type B grid is converted to it, a type A grid is taken for one.
+    if (luminaire.photometricType == kTypeB) {
+      luminaire.notes.push_back(kTypeBNote);
+    } else if (luminaire.photometricType == kTypeA) {
+      luminaire.notes.push_back(kTypeANote);
     } else if (notNumbers > 0) {
-      report.note("IES: a value that is not a number was read as 0");
+      luminaire.notes.push_back(kIesNotANumberNote);
     }
   }
 };
 
-// The grid is shaded as type C (vertical angles from the luminaire's axis, planes around it): a
-// type B grid is converted to it, a type A grid is taken for one.
-constexpr Int32 kPhotometricTypeB = 2;
-const char* measurementTypeNote(std::string_view photometricType) {
-  switch (toInt32(photometricType)) {
-    case kPhotometricTypeB:
-      return "IES: photometric type B converted to type C";
+PhotometricType photometricTypeOf(std::string_view field) {
+  switch (toInt32(field)) {
+    case 2:
+      return kTypeB;
     case 3:
-      return "IES: photometric type A read as type C";
+      return kTypeA;
     default:
-      return nullptr;
+      return kTypeC;
   }
 }
 
@@ -204,25 +203,24 @@ std::optional<HorizontalSymmetry> horizontalSymmetryOf(Real first, Real last, In
   return last == 0 && rowCount == 1 ? kSingleRow : kFullCircle;
 }
 
-void appendRow(IesData& data, const char* label, std::string_view value) {
-  data.infoLabels.emplace_back(label);
-  data.infoValues.emplace_back(value);
+void appendRow(Luminaire& luminaire, const char* label, std::string_view value) {
+  luminaire.rows.push_back({label, std::string(value)});
 }
 
 constexpr const char* kSizeError = "IES: invalid angledata size or candela value size";
 
 // Where the numbers start: after the TILT line, and after its block when the line includes one;
-// kNotFound after reporting an error.
-std::size_t findNumbers(std::string_view text, const ReadReport& report) {
+// kNotFound after setting the failure.
+std::size_t findNumbers(std::string_view text, Luminaire& luminaire) {
   const std::size_t tilt = findTiltLine(text);
   if (tilt == kNotFound) {
-    report.fail("IES: TILT not found");
+    luminaire.failure = "IES: TILT not found";
     return kNotFound;
   }
   // Lines end in CR LF; a file whose TILT line ends otherwise is not read further.
   const std::size_t tiltEnd = text.find(kLineEnd, tilt);
   if (tiltEnd == kNotFound) {
-    report.fail("IES: ies metadata too short");
+    luminaire.failure = "IES: ies metadata too short";
     return kNotFound;
   }
   TextPieces pieces(text, kNumberSeparators, tiltEnd);
@@ -234,32 +232,42 @@ std::size_t findNumbers(std::string_view text, const ReadReport& report) {
 }
 
 // The ten lamp values: number of lamps, lumens per lamp, candela multiplier, the vertical and
-// the horizontal angle count, photometric type, units type, width, length, height. Their rows go
-// to data, the angle counts to grid.
-Int32 readLampValues(TextPieces& pieces, IesData& data, RawGrid& grid, ReadNotes& notes,
-                     const ReadReport& report) {
+// the horizontal angle count, photometric type, units type, width, length, height. Their rows,
+// the lamps and the angle counts go to luminaire.
+bool readLampValues(TextPieces& pieces, Luminaire& luminaire) {
   std::array<std::string_view, 10> lamp;
   std::size_t lampCount = 0;
   while (lampCount < lamp.size() && pieces.nextFilled(lamp[lampCount])) {
     ++lampCount;
   }
   if (lampCount < 7) {
-    return report.fail("IES: ies metadata too short");
+    luminaire.failure = "IES: ies metadata too short";
+    return false;
   }
-  appendRow(data, "Init. rated lumens", lamp[1]);
-  appendRow(data, "Candela factor", lamp[2]);
-  appendRow(data, "Vertical angles", lamp[3]);
-  appendRow(data, "Horiz. angles", lamp[4]);
-  appendRow(data, "Unit", lamp[6] == "1" ? "Feet" : "Metres");  // only the text "1" is feet
-  notes.measurementType = measurementTypeNote(lamp[5]);
-  grid.photometricTypeB = toInt32(lamp[5]) == kPhotometricTypeB;
+  appendRow(luminaire, "Init. rated lumens", lamp[1]);
+  appendRow(luminaire, "Candela factor", lamp[2]);
+  appendRow(luminaire, "Vertical angles", lamp[3]);
+  appendRow(luminaire, "Horiz. angles", lamp[4]);
+  appendRow(luminaire, "Unit", lamp[6] == "1" ? "Feet" : "Metres");  // only the text "1" is feet
+  luminaire.photometricType = photometricTypeOf(lamp[5]);
 
+  LampSet& lamps = luminaire.lampSets.emplace_back();
+  lamps.count = parseDouble(lamp[0]);
+  const double lumensPerLamp = parseDouble(lamp[1]);
+  luminaire.absolute = lumensPerLamp == -1;
+  if (!luminaire.absolute) {
+    lamps.lumens = lamps.count * lumensPerLamp;
+  }
+  luminaire.candelaScale = parseDouble(lamp[2]);
+
+  RawGrid& grid = luminaire.grid;
   grid.columns = toInt32(lamp[3]);
   grid.rows = toInt32(lamp[4]);
   if (grid.columns < 1 || grid.rows < 1) {
-    return report.fail("IES: invalid vertical or horizontal angle count");
+    luminaire.failure = "IES: invalid vertical or horizontal angle count";
+    return false;
   }
-  return 1;
+  return true;
 }
 
 // Reads count numbers into list, with room for extraRoom more. The list is given room only for
@@ -279,74 +287,95 @@ bool readNumbers(TextPieces& pieces, Int64 count, Int64 extraRoom, std::vector<R
   return std::ssize(list) == count;
 }
 
-// The ballast line (three numbers, not used), the vertical angles and the horizontal angles,
-// however the lines break them.
-Int32 readAngles(TextPieces& pieces, RawGrid& grid, ReadNotes& notes, const ReadReport& report) {
-  constexpr Int64 kBallastValues = 3;
-  if (!pieces.skip(kBallastValues) ||
-      !readNumbers(pieces, grid.columns, 0, grid.verticalAngles, notes) ||
-      !readNumbers(pieces, grid.rows, 0, grid.horizontalAngles, notes)) {
-    return report.fail(kSizeError);
+// The ballast line (ballast factor, ballast-lamp photometric factor, input watts), the vertical
+// angles and the horizontal angles, however the lines break them. The ballast line's text that
+// is no number is no note: it does not reach the picture.
+bool readAngles(TextPieces& pieces, Luminaire& luminaire, ReadNotes& notes) {
+  std::array<Real, 3> ballast{};
+  bool isNumber = true;
+  for (Real& value : ballast) {
+    if (!pieces.nextNumber(value, isNumber)) {
+      luminaire.failure = kSizeError;
+      return false;
+    }
   }
-  return 1;
+  luminaire.candelaScale *= double{ballast[0]} * double{ballast[1]};
+  luminaire.lampSets.back().watts = ballast[2];
+  RawGrid& grid = luminaire.grid;
+  if (!readNumbers(pieces, grid.columns, 0, grid.verticalAngles, notes) ||
+      !readNumbers(pieces, grid.rows, 0, grid.horizontalAngles, notes)) {
+    luminaire.failure = kSizeError;
+    return false;
+  }
+  return true;
 }
 
 // The candela values row by row, however the lines break them, with room for the row that the
 // finishing steps may append; numbers after the last value are ignored.
-Int32 readCandelaValues(TextPieces& pieces, RawGrid& grid, ReadNotes& notes,
-                        const ReadReport& report) {
+bool readCandelaValues(TextPieces& pieces, Luminaire& luminaire, ReadNotes& notes) {
+  RawGrid& grid = luminaire.grid;
   if (!readNumbers(pieces, Int64{grid.columns} * grid.rows, grid.columns, grid.values, notes)) {
-    return report.fail(kSizeError);
+    luminaire.failure = kSizeError;
+    return false;
   }
-  return 1;
+  return true;
 }
 
 // The coverage kinds that the first and last angles give, and the closing angle. A type B grid
-// covers the whole sphere once converted, and its angles need only fit the conversion.
-Int32 chooseKinds(IesData& data, RawGrid& grid, const ReadReport& report) {
+// covers the whole sphere once converted (after the read), and its angles need only fit the
+// conversion.
+bool chooseKinds(Luminaire& luminaire) {
+  RawGrid& grid = luminaire.grid;
   const std::vector<Real>& verticalAngles = grid.verticalAngles;
   const std::vector<Real>& horizontalAngles = grid.horizontalAngles;
-  const bool typeB = grid.photometricTypeB;
+  const bool typeB = luminaire.photometricType == kTypeB;
   const std::optional<VerticalRange> verticalRange =
       typeB ? (typeBVerticalAnglesFit(verticalAngles) ? std::optional(kFullRange) : std::nullopt)
             : kindOf(kVerticalRanges, verticalAngles.front(), verticalAngles.back());
   if (!verticalRange) {
-    return report.fail("IES: invalid vertical angle range");
+    luminaire.failure = "IES: invalid vertical angle range";
+    return false;
   }
-  data.verticalRange = *verticalRange;
+  luminaire.verticalRange = *verticalRange;
   const std::optional<HorizontalSymmetry> horizontalSymmetry =
       typeB
           ? (typeBHorizontalAnglesFit(horizontalAngles) ? std::optional(kFullCircle) : std::nullopt)
           : horizontalSymmetryOf(horizontalAngles.front(), horizontalAngles.back(), grid.rows);
   if (!horizontalSymmetry) {
-    return report.fail("IES: invalid horizontal angle range");
+    luminaire.failure = "IES: invalid horizontal angle range";
+    return false;
   }
-  data.horizontalSymmetry = *horizontalSymmetry;
+  luminaire.horizontalSymmetry = *horizontalSymmetry;
   // The finishing steps place the values at these angles; a list that falls or repeats an angle
   // cannot say where. Two horizontal angles both 0 are no exception.
   if (!risesStrictly(verticalAngles) || !risesStrictly(horizontalAngles)) {
-    return report.fail("IES: vertical or horizontal angles not strictly rising");
+    luminaire.failure = "IES: vertical or horizontal angles not strictly rising";
+    return false;
   }
   grid.closingAngle = horizontalAngles.back();
-  return 1;
+  return true;
 }
 
 }  // namespace
 
-Int32 readIesText(const String& fileText, IesData& data, RawGrid& grid, const ReadReport& report) {
-  const std::string_view text = fileText.View();
-  appendKeywordRows(text, data);
-  const std::size_t numbersStart = findNumbers(text, report);
+Luminaire readIesText(std::string_view text) {
+  Luminaire luminaire;
+  luminaire.format = kIesFormat;
+  appendKeywordRows(text, luminaire.rows);
+  const std::size_t numbersStart = findNumbers(text, luminaire);
   if (numbersStart == kNotFound) {
-    return 0;
+    return luminaire;
   }
   TextPieces pieces(text, kNumberSeparators, numbersStart);
   ReadNotes notes;
-  if (!readLampValues(pieces, data, grid, notes, report) ||
-      !readAngles(pieces, grid, notes, report) || !readCandelaValues(pieces, grid, notes, report) ||
-      !chooseKinds(data, grid, report)) {
-    return 0;
+  if (!readLampValues(pieces, luminaire) || !readAngles(pieces, luminaire, notes) ||
+      !readCandelaValues(pieces, luminaire, notes) || !chooseKinds(luminaire)) {
+    return luminaire;
   }
-  notes.leave(report);
-  return 1;
+  notes.leave(luminaire);
+  luminaire.grid.largest = largestOf(luminaire.grid.values);
+  if (!(luminaire.grid.largest > 0)) {
+    luminaire.failure = "IES: no value greater than 0.0 found";
+  }
+  return luminaire;
 }

@@ -1,4 +1,4 @@
-#include "files/number_conversion.h"
+#include "photometry/number_conversion.h"
 
 #include <array>
 #include <charconv>

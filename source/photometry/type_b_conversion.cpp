@@ -1,4 +1,4 @@
-#include "files/type_b_conversion.h"
+#include "photometry/type_b_conversion.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <numbers>
 
-#include "files/large_buffer.h"
+#include "photometry/large_buffer.h"
 
 namespace {
 
@@ -147,7 +147,7 @@ bool typeBHorizontalAnglesFit(const std::vector<Real>& angles) {
 }
 
 void convertTypeBToTypeC(RawGrid& grid) {
-  if (grid.values.empty() || !(std::ranges::max(grid.values) > 0)) {
+  if (!(grid.largest > 0)) {
     return;
   }
   const TypeBGrid typeB(grid);
@@ -179,6 +179,11 @@ void convertTypeBToTypeC(RawGrid& grid) {
   // The row at 360 degrees is the one at 0, to the bit.
   std::copy_n(converted.begin(), columns, converted.end() - columns);
 
+  // The largest node stands for 1. Where every node fell beside the file's values above 0 (light
+  // in a sliver next to a pole of the type B axes, narrower than a step), the file's largest does,
+  // and the grid keeps its signs.
+  const Real nodeLargest = largestOf(converted);
+  grid.largest = nodeLargest > 0 ? nodeLargest : grid.largest;
   grid.values = std::move(converted);
   grid.rows = static_cast<Int32>(rows);
   grid.columns = static_cast<Int32>(columns);

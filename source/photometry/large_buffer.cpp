@@ -1,4 +1,4 @@
-#include "files/large_buffer.h"
+#include "photometry/large_buffer.h"
 
 #include <cstdint>
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "sdk/host_string.h"
+#include "photometry/real.h"
 
 // The decimal number that text spells. Blanks (space, tab, CR, LF) around it are ignored, a
 // leading "+" is allowed and a comma may stand for the decimal point. None for text that is not
@@ -62,14 +62,8 @@ inline const char* readLeadingReal(const char* first, const char* last, Real& va
 inline Real toReal(std::string_view text) {
   return parseReal(text).value_or(0);
 }
-inline Real toReal(const String& text) {
-  return toReal(text.View());
-}
 
 // The 32-bit integer that text spells, read as toReal reads it; a whole number may be written
 // with a zero fraction ("90.0"). A fraction, a value outside the 32-bit range and text that is
 // not a number give 0.
 Int32 toInt32(std::string_view text);
-inline Int32 toInt32(const String& text) {
-  return toInt32(text.View());
-}

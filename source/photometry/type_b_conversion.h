@@ -7,7 +7,7 @@
 // and (H, V) = (0, 0), point straight down.
 #pragma once
 
-#include "files/format_reader.h"
+#include "photometry/luminaire.h"
 
 // A direction's type B angles, in degrees: H in [-180, 180], V in [-90, 90].
 struct TypeBAngles {
@@ -34,8 +34,8 @@ bool typeBHorizontalAnglesFit(const std::vector<Real>& angles);
 // outside the measured angles gets 0. The new grid's steps are the file's finest step, or finer to
 // divide 180 degrees evenly, and at most 1 degree, as long as it holds no more values than the
 // file's grid or kMostTypeCValues, whichever is more: a file with one tiny step does not make a
-// grid of many times its size. A grid without a value above 0 is left as it is, for the finishing
-// steps to report.
+// grid of many times its size. The grid's largest value becomes the new grid's. A grid without a
+// value above 0 is left as it is.
 void convertTypeBToTypeC(RawGrid& grid);
 
 // A grid of quarter degree steps, about a million values.

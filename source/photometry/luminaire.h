@@ -1,0 +1,84 @@
+// A luminaire file's data as its text gives it, read without a host: the measured angles, the
+// intensities in the file's units with their scale to candela, the lamps, the kinds, the
+// information rows, and the failure or the notes of the read.
+#pragma once
+
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "photometry/kinds.h"
+
+// The grid as read from a file, in file units.
+struct RawGrid {
+  Int32 rows = 0;     // one per horizontal angle
+  Int32 columns = 0;  // one per vertical angle: the length of a row
+  // rows rows of columns values, in file units. The readers reserve room for one row more, which
+  // the plug-in's finishing steps may append.
+  std::vector<Real> values;
+  Real closingAngle = 0;  // the angle that stands for the last row
+  // The file's angle of each column and of each row, in grid order. A list that does not hold
+  // one angle per column (or per row) means that the file's angles on that axis are not known,
+  // and are taken to be evenly spaced over the range that the coverage kind names.
+  std::vector<Real> verticalAngles;
+  std::vector<Real> horizontalAngles;
+  Real largest = 0;  // the largest value, 0 when none is greater
+};
+
+struct InfoRow {
+  std::string label;
+  std::string value;
+};
+
+// One set of lamps: how many, their luminous flux together, and the watts they draw.
+// A figure the file does not give is NaN.
+struct LampSet {
+  double count = std::numeric_limits<double>::quiet_NaN();
+  double lumens = std::numeric_limits<double>::quiet_NaN();
+  double watts = std::numeric_limits<double>::quiet_NaN();
+};
+
+// How the measuring system's angles lie (IES numbering); EULUMDAT files are type C.
+enum PhotometricType : Int32 { kTypeC = 1, kTypeB = 2, kTypeA = 3 };
+
+struct Luminaire {
+  FileFormat format = kNoFormat;
+  // The text that ended the read, null when the file was read. The fields hold what the read had
+  // reached by then.
+  const char* failure = nullptr;
+  // Notes on a file that was read, in the order in which they were met; the last one is the one
+  // that the plug-in's status field keeps. A failed read may carry notes too.
+  std::vector<const char*> notes;
+  std::vector<InfoRow> rows;
+  HorizontalSymmetry horizontalSymmetry = kFullCircle;
+  VerticalRange verticalRange = kFullRange;
+  PhotometricType photometricType = kTypeC;
+  RawGrid grid;
+  // Candela per file unit: the IES multiplier times its ballast and ballast-lamp factors; for
+  // EULUMDAT (cd/klm) the lamps' flux over 1000. NaN when the file does not give it.
+  double candelaScale = std::numeric_limits<double>::quiet_NaN();
+  // IES photometry whose lumens per lamp are -1: the intensities are the luminaire's own, not
+  // scaled to its lamps.
+  bool absolute = false;
+  std::vector<LampSet> lampSets;
+  // EULUMDAT's own light output ratio and downward flux fraction, in percent; NaN elsewhere.
+  double statedLightOutputRatio = std::numeric_limits<double>::quiet_NaN();
+  double statedDownwardFluxFraction = std::numeric_limits<double>::quiet_NaN();
+
+  bool read() const { return failure == nullptr; }
+};
+
+// The readers of the two formats, and the one that a format names.
+Luminaire readIesText(std::string_view text);
+Luminaire readEulumdatText(std::string_view text);
+Luminaire readLuminaireText(FileFormat format, std::string_view text);
+
+// The format that a file name's suffix names (ies, ldt, in any letter case); kNoFormat else.
+FileFormat formatOfName(std::string_view name);
+
+// True when every angle is greater than the one before it; a list of none or one angle is.
+bool risesStrictly(const std::vector<Real>& angles);
+
+// The largest value, 0 when none is greater.
+Real largestOf(const std::vector<Real>& values);
