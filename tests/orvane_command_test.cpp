@@ -1049,11 +1049,10 @@ TEST(OrvaneCommandTest, InfoAndCheckPrintJson) {
     EXPECT_EQ(check["files"][2]["path"], typeB);
     EXPECT_EQ(check["files"][2]["ok"], !strict);
     EXPECT_EQ(check["files"][2]["notes"], typeBInfo["notes"]);
-    EXPECT_EQ(check["totals"],
-              json({{"checked", 3},
-                  {"failed", strict ? 2 : 1},
-                  {"withNotes", 1},
-                  {"unlistedFolders", 0}}));
+    EXPECT_EQ(check["totals"], json({{"checked", 3},
+                                     {"failed", strict ? 2 : 1},
+                                     {"withNotes", 1},
+                                     {"unlistedFolders", 0}}));
   }
 }
 
