@@ -66,6 +66,7 @@ class GridAngles {
     }
   }
 
+  // A row that lies on a mirror plane is its own image: an angle that does not rise is left out.
   void add(double angle, Int32 row) {
     if (planeAngles_.empty() || angle > planeAngles_.back()) {
       planeAngles_.push_back(angle);
@@ -95,20 +96,20 @@ class GridAngles {
         // Mirrored (C to 2 m - C) through the plane of the first and last angle: 0..180 through
         // C0-C180 (m = 0), -90..90 and 90..270 through C90-C270 (m = 90).
         const double m = symmetry == kHalfCircle0To180 && at(0) >= 0 ? 0 : 90;
-        for (Int32 row = count - 2; row >= 0; --row) {
+        for (Int32 row = count - 1; row >= 0; --row) {
           const double mirrored = 2 * m - at(row);
           add(mirrored <= at(0) ? mirrored + 360 : mirrored, row);
         }
         break;
       }
       case kQuadrant0To90:
-        for (Int32 row = count - 2; row >= 0; --row) {
+        for (Int32 row = count - 1; row >= 0; --row) {
           add(180 - at(row), row);
         }
-        for (Int32 row = 1; row < count; ++row) {
+        for (Int32 row = 0; row < count; ++row) {
           add(180 + at(row), row);
         }
-        for (Int32 row = count - 2; row >= 0; --row) {
+        for (Int32 row = count - 1; row >= 0; --row) {
           add(360 - at(row), row);
         }
         break;
