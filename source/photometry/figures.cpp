@@ -276,16 +276,23 @@ std::array<double, kCount> fallOff(const Intensity& intensity, const Direction& 
                                    const std::array<double, kCount>& thresholds, double step) {
   std::array<double, kCount> angles;
   angles.fill(kNoFigure);
-  const auto along = [&](double t) {
-    const double c = std::cos(t * kDegree);
-    const double s = std::sin(t * kDegree);
+  // The direction at t degrees from the peak: cos t peak + sin t toward, the cosine and sine
+  // carried from step to step by the rotation through one step.
+  const double stepCos = std::cos(step * kDegree);
+  const double stepSin = std::sin(step * kDegree);
+  double c = 1;
+  double s = 0;
+  const auto at = [&] {
     return intensity.at(
         {peak[0] * c + toward[0] * s, peak[1] * c + toward[1] * s, peak[2] * c + toward[2] * s});
   };
   std::size_t open = kCount;
-  double before = along(0);
+  double before = at();
   for (double t = step; open > 0 && t <= 180 + step / 2; t += step) {
-    const double value = along(t);
+    const double turned = c * stepCos - s * stepSin;
+    s = s * stepCos + c * stepSin;
+    c = turned;
+    const double value = at();
     for (std::size_t i = 0; i < kCount; ++i) {
       if (std::isnan(angles[i]) && value < thresholds[i]) {
         // Where the line between the two samples crosses the threshold: the step is at most the
