@@ -118,8 +118,13 @@ TEST(FiguresTest, EachSymmetryHasTheFluxOfItsUnfoldedTwin) {
     const char* name;
     HorizontalSymmetry symmetry;
     std::vector<double> planes;
-    Distribution intensity;  // symmetric as the kind says
+    Distribution intensity;               // symmetric as the kind says
+    std::vector<double> twinPlanes = {};  // every 10 degrees from the first when empty
   };
+  std::vector<double> offTheMirror = steps(0, 170, 10);
+  for (const double plane : steps(190, 350, 10)) {
+    offTheMirror.push_back(plane);
+  }
   const auto cosine = [](double c, double gamma) {
     return 1 + 0.5 * std::cos(c * kDegree) * std::sin(gamma * kDegree);
   };
@@ -131,6 +136,8 @@ TEST(FiguresTest, EachSymmetryHasTheFluxOfItsUnfoldedTwin) {
   };
   const Case cases[] = {
       {"0 to 180", kHalfCircle0To180, steps(0, 180, 10), cosine},
+      {"0 to 170, the last plane off the mirror", kHalfCircle0To180, steps(0, 170, 10), cosine,
+       offTheMirror},
       {"-90 to 90", kHalfCircle0To180, steps(-90, 90, 10), sine},
       {"90 to 270", kHalfCircle90To270, steps(90, 270, 10), sine},
       {"quadrant", kQuadrant0To90, steps(0, 90, 10), twice},
@@ -140,8 +147,9 @@ TEST(FiguresTest, EachSymmetryHasTheFluxOfItsUnfoldedTwin) {
   for (const Case& c : cases) {
     const double part = unitFluxOf(luminaireOf(c.symmetry, c.planes, gammas, c.intensity)).total;
     const double first = c.planes.front();
-    const std::vector<double> whole =
-        c.symmetry == kSingleRow ? steps(0, 350, 10) : steps(first, first + 350, 10);
+    const std::vector<double> whole = !c.twinPlanes.empty()      ? c.twinPlanes
+                                      : c.symmetry == kSingleRow ? steps(0, 350, 10)
+                                                                 : steps(first, first + 350, 10);
     const double twin = unitFluxOf(luminaireOf(kFullCircle, whole, gammas, c.intensity)).total;
     EXPECT_NEAR(part, twin, twin * kRealRounding) << c.name;
   }

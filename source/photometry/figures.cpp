@@ -66,6 +66,7 @@ class GridAngles {
     }
   }
 
+  // A row that lies on a mirror plane is its own image: an angle that does not rise is left out.
   void add(double angle, Int32 row) {
     if (planeAngles_.empty() || angle > planeAngles_.back()) {
       planeAngles_.push_back(angle);
@@ -95,20 +96,20 @@ class GridAngles {
         // Mirrored (C to 2 m - C) through the plane of the first and last angle: 0..180 through
         // C0-C180 (m = 0), -90..90 and 90..270 through C90-C270 (m = 90).
         const double m = symmetry == kHalfCircle0To180 && at(0) >= 0 ? 0 : 90;
-        for (Int32 row = count - 2; row >= 0; --row) {
+        for (Int32 row = count - 1; row >= 0; --row) {
           const double mirrored = 2 * m - at(row);
           add(mirrored <= at(0) ? mirrored + 360 : mirrored, row);
         }
         break;
       }
       case kQuadrant0To90:
-        for (Int32 row = count - 2; row >= 0; --row) {
+        for (Int32 row = count - 1; row >= 0; --row) {
           add(180 - at(row), row);
         }
-        for (Int32 row = 1; row < count; ++row) {
+        for (Int32 row = 0; row < count; ++row) {
           add(180 + at(row), row);
         }
-        for (Int32 row = count - 2; row >= 0; --row) {
+        for (Int32 row = count - 1; row >= 0; --row) {
           add(360 - at(row), row);
         }
         break;
@@ -275,16 +276,23 @@ std::array<double, kCount> fallOff(const Intensity& intensity, const Direction& 
                                    const std::array<double, kCount>& thresholds, double step) {
   std::array<double, kCount> angles;
   angles.fill(kNoFigure);
-  const auto along = [&](double t) {
-    const double c = std::cos(t * kDegree);
-    const double s = std::sin(t * kDegree);
+  // The direction at t degrees from the peak: cos t peak + sin t toward, the cosine and sine
+  // carried from step to step by the rotation through one step.
+  const double stepCos = std::cos(step * kDegree);
+  const double stepSin = std::sin(step * kDegree);
+  double c = 1;
+  double s = 0;
+  const auto at = [&] {
     return intensity.at(
         {peak[0] * c + toward[0] * s, peak[1] * c + toward[1] * s, peak[2] * c + toward[2] * s});
   };
   std::size_t open = kCount;
-  double before = along(0);
+  double before = at();
   for (double t = step; open > 0 && t <= 180 + step / 2; t += step) {
-    const double value = along(t);
+    const double turned = c * stepCos - s * stepSin;
+    s = s * stepCos + c * stepSin;
+    c = turned;
+    const double value = at();
     for (std::size_t i = 0; i < kCount; ++i) {
       if (std::isnan(angles[i]) && value < thresholds[i]) {
         // Where the line between the two samples crosses the threshold: the step is at most the
