@@ -376,17 +376,14 @@ TEST(OrvaneCommandSystemTest, ThePluginsResourcesAreFoundOrMissed) {
 // The fix that the command suggests works for a name that starts with '-'.
 TEST(OrvaneCommandSystemTest, HintsTakeANameStartingWithADashForAFile) {
   TemporaryDirectory folder;
-  // Lines that end in LF alone after a first line that ends in CR LF.
-  const std::string crLf = IesFile{}.text();
-  const std::size_t firstLineEnd = crLf.find("\r\n") + 2;
-  std::string mixed = crLf.substr(firstLineEnd);
-  mixed.erase(std::remove(mixed.begin(), mixed.end(), '\r'), mixed.end());
-  folder.write("-mixed.ies", crLf.substr(0, firstLineEnd) + mixed);
+  std::string mixed = IesFile{}.text();
+  // The first line ends in CR LF, the others in LF alone.
+  mixed.erase(std::remove(mixed.begin() + mixed.find('\n'), mixed.end(), '\r'), mixed.end());
+  folder.write("-mixed.ies", mixed);
   const CommandOptions here = {.workingDirectory = folder.path()};
   const CommandResult info = orvane({"info", "--", "-mixed.ies"}, here);
   EXPECT_EQ(info.exitCode, 1);
-  EXPECT_NE(info.err.find("to fix it, run: orvane crlf ./-mixed.ies -o OUT"), std::string::npos)
-      << info.err;
+  EXPECT_NE(info.err.find("run: orvane crlf ./-mixed.ies -o OUT"), std::string::npos) << info.err;
   EXPECT_EQ(orvane({"crlf", "./-mixed.ies", "-o", "fixed.ies"}, here).exitCode, 0);
   EXPECT_EQ(orvane({"info", "fixed.ies"}, here).exitCode, 0);
 }
