@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "files/line_ends.h"
+#include "photometry/line_ends.h"
 #include "support/load_luminaire.h"
 #include "support/samples.h"
 #include "support/temporary_directory.h"
@@ -99,9 +99,7 @@ TEST(LineEndsTest, LoneLineEndsBecomeCrLfOnlyInATextWithoutCrLf) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    String text(c.text);
-    readLoneLineEndsAsCrLf(text);
-    EXPECT_EQ(text.Std(), c.read);
+    EXPECT_EQ(withCrLfLineEnds(c.text).value_or(c.text), c.read);
   }
 }
 

@@ -1063,7 +1063,9 @@ TEST(OrvaneCommandTest, SummaryGivesTheFiguresOfEachFile) {
   using nlohmann::json;
   TemporaryDirectory folder;
   const std::string ramp = folder.write("ramp.ies", kRampIes).string();
-  const std::string lf = folder.write("lf.ies", withLineEnds(kRampIes, "\n")).string();
+  const std::string mixed =
+      folder.write("mixed.ies", kRampIes.substr(0, 40) + withLineEnds(kRampIes.substr(40), "\n"))
+          .string();
   const double flux = 200 * std::numbers::pi;
 
   const CommandResult text = orvane({"summary", ramp});
@@ -1074,12 +1076,13 @@ TEST(OrvaneCommandTest, SummaryGivesTheFiguresOfEachFile) {
     EXPECT_NE(text.out.find(line), std::string::npos) << line << text.out;
   }
 
-  const CommandResult both = orvane({"summary", "--json", lf, ramp});
+  const CommandResult both = orvane({"summary", "--json", mixed, ramp});
   EXPECT_EQ(both.exitCode, 1);
-  EXPECT_NE(both.err.find("lf.ies: IES: ies metadata too short"), std::string::npos) << both.err;
+  EXPECT_NE(both.err.find("mixed.ies: IES: ies metadata too short"), std::string::npos) << both.err;
   const json files = json::parse(both.out)["files"];
   ASSERT_EQ(files.size(), 2u);
-  EXPECT_EQ(files[0], json({{"path", lf}, {"ok", false}, {"text", "IES: ies metadata too short"}}));
+  EXPECT_EQ(files[0],
+            json({{"path", mixed}, {"ok", false}, {"text", "IES: ies metadata too short"}}));
   const json& summary = files[1];
   EXPECT_EQ(summary["photometry"], "relative");
   EXPECT_NEAR(summary["flux"].get<double>(), flux, 1e-9 * flux);
@@ -1093,7 +1096,7 @@ TEST(OrvaneCommandTest, SummaryGivesTheFiguresOfEachFile) {
 
   const json info = json::parse(orvane({"info", "--json", ramp}).out);
   EXPECT_EQ(info["photometry"]["flux"], summary["flux"]);
-  EXPECT_EQ(json::parse(orvane({"info", "--json", lf}).out)["photometry"], nullptr);
+  EXPECT_EQ(json::parse(orvane({"info", "--json", mixed}).out)["photometry"], nullptr);
 }
 
 // The ramp's 628 lm from a lamp of 10 lm.

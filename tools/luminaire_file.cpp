@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
+
+#include "photometry/line_ends.h"
 
 namespace {
 
@@ -48,6 +51,9 @@ bool readPhotometryFile(const std::string& path, Luminaire& luminaire, std::stri
     return false;
   }
   text.resize(std::strlen(text.c_str()));  // up to the first zero byte
+  if (std::optional<std::string> crLf = withCrLfLineEnds(text)) {
+    text = std::move(*crLf);
+  }
   luminaire = readLuminaireText(format, text);
   return true;
 }

@@ -1,11 +1,13 @@
 #include "files/read_ies_file.h"
 
 #include <new>
+#include <optional>
+#include <string>
 
 #include "diagnostics/debug_helper.h"
 #include "files/finish_grid.h"
-#include "files/line_ends.h"
 #include "files/tokenisers.h"
+#include "photometry/line_ends.h"
 #include "photometry/luminaire.h"
 #include "photometry/messages.h"
 #include "photometry/type_b_conversion.h"
@@ -41,7 +43,9 @@ Int32 readText(FileFormat format, IesData& data, BaseContainer* container, Int32
   {  // the text is released before the finishing steps, which may need room for a second grid
     String text;
     getFileContent(fileName, text);
-    readLoneLineEndsAsCrLf(text);
+    if (std::optional<std::string> crLf = withCrLfLineEnds(text.View())) {
+      text = String(std::move(*crLf));
+    }
     luminaire = readLuminaireText(format, text.View());
   }
   for (InfoRow& row : luminaire.rows) {

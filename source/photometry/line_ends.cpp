@@ -1,9 +1,7 @@
-#include "files/line_ends.h"
+#include "photometry/line_ends.h"
 
 #include <algorithm>
 #include <cstring>
-#include <string>
-#include <string_view>
 
 #include "photometry/large_buffer.h"
 
@@ -25,22 +23,21 @@ bool holdsCrLf(std::string_view text) {
 
 }  // namespace
 
-void readLoneLineEndsAsCrLf(String& text) {
-  const std::string_view lines = text.View();
-  if (holdsCrLf(lines)) {
-    return;
+std::optional<std::string> withCrLfLineEnds(std::string_view text) {
+  if (holdsCrLf(text)) {
+    return std::nullopt;
   }
-  const auto lineEnds = static_cast<std::size_t>(std::count(lines.begin(), lines.end(), '\n') +
-                                                 std::count(lines.begin(), lines.end(), '\r'));
+  const auto lineEnds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') +
+                                                 std::count(text.begin(), text.end(), '\r'));
   if (lineEnds == 0) {
-    return;
+    return std::nullopt;
   }
   // Made at its exact size, so that the old and the new text are all that is held at once.
   std::string converted;
-  reserveLarge(converted, lines.size() + lineEnds);
-  converted.resize(lines.size() + lineEnds);
+  reserveLarge(converted, text.size() + lineEnds);
+  converted.resize(text.size() + lineEnds);
   char* out = converted.data();
-  for (const char c : lines) {
+  for (const char c : text) {
     if (c == '\r' || c == '\n') {
       *out++ = '\r';
       *out++ = '\n';
@@ -48,5 +45,5 @@ void readLoneLineEndsAsCrLf(String& text) {
       *out++ = c;
     }
   }
-  text = String(std::move(converted));
+  return converted;
 }
