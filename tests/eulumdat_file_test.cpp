@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "support/load_luminaire.h"
 #include "support/luminaire_text.h"
@@ -159,7 +160,12 @@ void expectLoads(const std::filesystem::path& folder, const LuminaireFile& f) {
   const Loaded l = loadFile(folder / f.path);
   SCOPED_TRACE(f.path);
   ASSERT_EQ(l.result, 1) << l.status;
-  EXPECT_TRUE(l.status.empty() || l.status == kLinearWarning) << l.status;
+  // That file holds the intensities of 31 planes where its header counts 24.
+  if (std::string_view(f.path) == "wl__pracht_CIE-2010-Table7.ldt") {
+    EXPECT_EQ(l.status, "EULUMDAT: the number of lines does not match the header's counts");
+  } else {
+    EXPECT_TRUE(l.status.empty() || l.status == kLinearWarning) << l.status;
+  }
   EXPECT_EQ(l.data.fileFormat, kEulumdatFormat);
   EXPECT_EQ(l.data.horizontalSymmetry, f.horizontalSymmetry);
   EXPECT_EQ(l.data.horizontalCount, f.horizontalCount);

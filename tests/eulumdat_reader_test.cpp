@@ -10,6 +10,8 @@ namespace {
 
 constexpr const char* kLinearWarning =
     "linear luminaire found - only point light sources are supported";
+constexpr const char* kLinesNotLaidOut =
+    "EULUMDAT: the number of lines does not match the header's counts";
 
 struct Read {
   Int32 result = 0;
@@ -405,6 +407,7 @@ TEST(EulumdatReaderTest, AngleListsAreUsedOnlyWhereTheyFit) {
     std::vector<std::string> lines;
     int listedPlanes;
     bool used;
+    bool laidOut = true;  // as many lines as the header lays out
   };
   // Mc 4, Ng 3: header lines 0 to 41, C-planes 0 to 270 at 42 to 45, gamma angles 0 to 180 at 46
   // to 48, the intensities from 49 on.
@@ -431,18 +434,18 @@ TEST(EulumdatReaderTest, AngleListsAreUsedOnlyWhereTheyFit) {
   noLists.erase(noLists.begin() + 42, noLists.begin() + 49);
   const Case cases[] = {
       {"laid out as the format says", plain, 4, true},
-      {"a header line too many", inserted(30, "80"), 4, false},
-      {"a header line too few", missingLine, 4, false},
+      {"a header line too many", inserted(30, "80"), 4, false, false},
+      {"a header line too few", missingLine, 4, false, false},
       {"a lamp-set line 0", fileLines("0", 4, {{25, "0"}}), 4, false},
       {"a lamp-set line that is no number", fileLines("0", 4, {{25, "one"}}), 4, false},
-      {"two lamp sets where the file has one", fileLines("0", 4, {{25, "2"}}), 4, false},
+      {"two lamp sets where the file has one", fileLines("0", 4, {{25, "2"}}), 4, false, false},
       {"falling C-planes", fileLines("0", 4, {{43, "200"}}), 4, false},
       {"falling gamma angles", fileLines("0", 4, {{47, "200"}}), 4, false},
       {"a C-plane that is no number", fileLines("0", 4, {{44, "x"}}), 4, false},
       {"a gamma angle that is no number", fileLines("0", 4, {{47, "90 deg"}}), 4, false},
-      {"gamma angles ending before the last gamma line", inserted(49, "170"), 4, false},
-      {"gamma angles ending at the last gamma angle", inserted(49, "180.0"), 4, true},
-      {"no room for the lists before the intensities", noLists, 4, false},
+      {"gamma angles ending before the last gamma line", inserted(49, "170"), 4, false, false},
+      {"gamma angles ending at the last gamma angle", inserted(49, "180.0"), 4, true, false},
+      {"no room for the lists before the intensities", noLists, 4, false, false},
       // Only the planes that the symmetry lists need to rise.
       {"falling where Isym 2 lists no plane", fileLines("2", 3, {{45, "100"}}), 3, true},
       {"C-planes of a rotationally symmetric file", fileLines("1", 1, {{43, "0"}, {44, "0"}}), 1,
@@ -452,7 +455,7 @@ TEST(EulumdatReaderTest, AngleListsAreUsedOnlyWhereTheyFit) {
     SCOPED_TRACE(c.name);
     const Read r = read(crlfLines(c.lines));
     ASSERT_EQ(r.result, 1) << r.status;
-    EXPECT_EQ(r.status, "");
+    EXPECT_EQ(r.status, c.laidOut ? "" : kLinesNotLaidOut);
     EXPECT_EQ(r.grid.values, gridOf(range(0, c.listedPlanes), 3));
     const std::vector<Real> gammaAngles = {0, 90, 180};
     EXPECT_EQ(r.grid.verticalAngles, c.used ? gammaAngles : std::vector<Real>());

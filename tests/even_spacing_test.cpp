@@ -298,18 +298,20 @@ TEST(EvenSpacingTest, EulumdatAngleListsThatDoNotFitLeaveTheGridEven) {
     const char* name;
     std::string text;
     Int32 verticalCount;
+    const char* status = "";  // a line too many or too few is noted
   };
+  const char* const notLaidOut = "EULUMDAT: the number of lines does not match the header's counts";
   const Case cases[] = {
       {"lists that fit", fits, 19},  // resampled: 0 to 90 in steps of 5
-      {"a header line too many", extraLine, 11},
-      {"a header line too few", missingLine, 11},
+      {"a header line too many", extraLine, 11, notLaidOut},
+      {"a header line too few", missingLine, 11, notLaidOut},
       {"falling gamma angles", eulumdatFile("1", {0}, {0, 10, 5, 90}, 1), 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Loaded loaded = loadText("lamp.ldt", c.text);
     ASSERT_EQ(loaded.result, 1) << loaded.status;
-    EXPECT_EQ(loaded.status, "");
+    EXPECT_EQ(loaded.status, c.status);
     EXPECT_EQ(loaded.data.verticalCount, c.verticalCount);
     EXPECT_EQ(loaded.data.horizontalCount, 2);
     EXPECT_EQ(*std::max_element(loaded.data.candela.begin(), loaded.data.candela.end()), 1);

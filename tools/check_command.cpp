@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ascii_case.h"
 #include "commands.h"
+#include "luminaire_file.h"
+#include "photometry/figures.h"
 #include "printable_text.h"
 
 namespace {
@@ -17,9 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 bool isLuminaireName(const fs::path& name) {
-  std::string suffix = name.extension().string();
-  std::transform(suffix.begin(), suffix.end(), suffix.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string suffix = asciiLowercase(name.extension().string());
   return suffix == ".ies" || suffix == ".ldt";
 }
 
@@ -50,7 +51,7 @@ class Checker {
       entries.push_back(*listing);
     }
     if (error) {
-      add(failedReport(folder.string(), "cannot list the folder: " + error.message()));
+      addUnlisted(failedReport(folder.string(), "cannot list the folder: " + error.message()));
       return;
     }
     std::sort(entries.begin(), entries.end());
@@ -67,6 +68,7 @@ class Checker {
 
   // Prints the summary, or the JSON of every report; the exit code.
   int finish() const {
+    const size_t unlisted = unlisted_.size();
     const size_t failed = std::count_if(reports_.begin(), reports_.end(), [&](const auto& report) {
       return !report.loaded || (commandLine_.strict && !report.notes.empty());
     });
@@ -77,14 +79,27 @@ class Checker {
       for (const FileReport& report : reports_) {
         files.push_back(reportJson(report, commandLine_.strict));
       }
-      const nlohmann::ordered_json totals = {
-          {"checked", reports_.size()}, {"failed", failed}, {"withNotes", withNotes}};
-      std::printf("%s\n", jsonText({{"files", files}, {"totals", totals}}).c_str());
+      nlohmann::ordered_json folders = nlohmann::ordered_json::array();
+      for (const FileReport& report : unlisted_) {
+        folders.push_back({{"path", report.path}, {"text", report.text}});
+      }
+      const nlohmann::ordered_json totals = {{"checked", reports_.size()},
+                                             {"failed", failed},
+                                             {"withNotes", withNotes},
+                                             {"unlistedFolders", unlisted}};
+      std::printf(
+          "%s\n",
+          jsonText({{"files", files}, {"unlistedFolders", folders}, {"totals", totals}}).c_str());
     } else {
-      std::printf("checked %zu files: %zu failed, %zu with notes\n", reports_.size(), failed,
+      std::printf("checked %zu files: %zu failed, %zu with notes", reports_.size(), failed,
                   withNotes);
+      if (unlisted > 0) {
+        std::printf("; %zu %s not be listed", unlisted,
+                    unlisted == 1 ? "folder could" : "folders could");
+      }
+      std::printf("\n");
     }
-    return failed > 0 ? 1 : 0;
+    return failed > 0 || unlisted > 0 ? 1 : 0;
   }
 
  private:
@@ -92,27 +107,70 @@ class Checker {
     // The plug-in reads whatever it is given; the command gives it regular files alone, and so
     // never waits on a FIFO or a device.
     if (!regular) {
-      std::error_code error;
-      add(failedReport(path, fs::exists(path, error) ? "not a regular file"
-                                                     : "no such file (a link to nothing)"));
+      add(failedReport(path, whyNotRegular(path)));
       return;
     }
-    add(session_.check(path));
+    FileReport report = session_.check(path);
+    // A file that vanished meanwhile is not looked for next to the document, as a render does.
+    if (session_.fileName() != path) {
+      report = failedReport(path, "no such file");
+    } else if (report.loaded) {
+      addContradictions(path, report);
+    }
+    add(std::move(report));
   }
 
-  void add(FileReport report) {
+  // What the file says about itself and its data contradict, as notes. The file is read again,
+  // by the photometry library, from the name that the plug-in read.
+  static void addContradictions(const std::string& found, FileReport& report) {
+    Luminaire luminaire;
+    std::string error;
+    if (readPhotometryFile(found, luminaire, error)) {
+      for (std::string& text : contradictionsOf(luminaire)) {
+        report.notes.push_back(std::move(text));
+      }
+    }
+  }
+
+  static std::string whyNotRegular(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) == 0) {
+      return "not a regular file";
+    }
+    switch (errno) {
+      case ENOENT:
+        return "no such file (a link to nothing)";
+      case ELOOP:
+        return "a loop of links";
+      default:
+        return std::strerror(errno);
+    }
+  }
+
+  void print(const FileReport& report) const {
     if (!commandLine_.json) {
       for (const std::string& line : reportLines(report)) {
         std::printf("%s\n", printable(line).c_str());
       }
       std::fflush(stdout);
     }
+  }
+
+  void add(FileReport report) {
+    print(report);
     reports_.push_back(std::move(report));
+  }
+
+  // A folder that cannot be listed fails the check, but is not a file that was checked.
+  void addUnlisted(FileReport report) {
+    print(report);
+    unlisted_.push_back(std::move(report));
   }
 
   PluginSession& session_;
   const CommandLine& commandLine_;
   std::vector<FileReport> reports_;
+  std::vector<FileReport> unlisted_;
 };
 
 }  // namespace

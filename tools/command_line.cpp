@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "ascii_case.h"
 #include "commands.h"
 #include "printable_text.h"
 
@@ -123,10 +124,7 @@ void addOutput(CLI::App& app, CommandLine& line, std::string suffix) {
   }
   option->check(
       [suffix](const std::string& name) -> std::string {
-        std::string found = std::filesystem::path(name).extension().string();
-        for (char& c : found) {
-          c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
+        const std::string found = asciiLowercase(std::filesystem::path(name).extension().string());
         if (name == "-" || found.empty() || found == suffix) {
           return "";
         }
@@ -159,7 +157,8 @@ int withPlugin(const CommandLine& line) {
 // What every subcommand that writes a file promises about its output.
 constexpr std::string_view kOutputRule =
     "\nAn existing file is replaced only once the new one is complete, and never when it is the\n"
-    "input file (exit code 2). A FIFO or a device is written in place.\n";
+    "input file (exit code 2). A FIFO, a device or a name of an open descriptor (/dev/stdout,\n"
+    "/dev/fd/N) is written in place.\n";
 
 // Every subcommand in one row: its name, what follows the name in its usage, one line for the
 // overview, its help, its options and what it runs.
@@ -235,6 +234,21 @@ const Subcommand kSubcommands[] = {
        addJson(app, line);
      },
      withPlugin<runCheck>},
+    {"summary", "FILE... [--json]", "the photometric figures of luminaire files",
+     "Reads each file with the photometry library, without the plug-in, and prints the figures\n"
+     "that a lighting artist sets a light by and a designer checks against a data sheet:\n"
+     "absolute or relative photometry, the lamps, the luminous flux integrated over the measured\n"
+     "grid, the efficiency (for EULUMDAT the light output ratio and downward flux fraction beside\n"
+     "the file's own), the peak intensity and its direction, beam (50 %) and field (10 %) angles\n"
+     "through the peak, the efficacy, and the intensity in candela that a renderer's light needs\n"
+     "for the texture's peak of 1. Exits with 1 when a file does not read.\n",
+     [](CLI::App& app, CommandLine& line) {
+       app.add_option("FILE", line.operands, "luminaire files (.ies or .ldt)")
+           ->required()
+           ->type_name("");
+       addJson(app, line);
+     },
+     runSummary},
     {"crlf", "FILE -o OUT", "writes a copy of FILE whose lines end in CR LF",
      "Writes a copy of the file with every line ended by CR LF, as luminaire files must be:\n"
      "lines that end in LF or CR alone get CR LF, the rest is copied byte for byte.\n"

@@ -1,30 +1,102 @@
 // orvane crlf: a copy of a file with every line ended by CR LF, the line end that luminaire files
-// need and that files from many sources lack.
+// need and that files from many sources lack. The file is streamed in blocks, so that its size
+// does not matter to the command's memory.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
+#include <vector>
 
 #include "commands.h"
 
 namespace {
 
-struct CloseStream {
-  void operator()(std::FILE* stream) const { std::fclose(stream); }
+constexpr size_t kBlock = size_t{1} << 20;
+
+// Converts block after block: every LF or CR alone becomes CR LF, a CR LF stays as it is. A CR
+// that ends a block waits for the next block's first byte to tell which it is.
+class CrLfConversion {
+ public:
+  // The conversion of the next block, into converted (which holds at least twice its size).
+  size_t convert(const char* block, size_t size, char* converted) {
+    const char* in = block;
+    const char* const end = block + size;
+    char* out = converted;
+    if (crPending_ && in < end) {
+      crPending_ = false;
+      out = lineEnd(out);
+      in += *in == '\n' ? 1 : 0;
+    }
+    // The next CR and LF, each found once: memchr scans fast, and a file without any CR is
+    // scanned for it once per block.
+    const char* nextCr = find(in, end, '\r');
+    const char* nextLf = find(in, end, '\n');
+    while (in < end) {
+      if (nextCr < in) {
+        nextCr = find(in, end, '\r');
+      }
+      if (nextLf < in) {
+        nextLf = find(in, end, '\n');
+      }
+      const char* const stop = std::min(nextCr, nextLf);
+      std::memcpy(out, in, static_cast<size_t>(stop - in));
+      out += stop - in;
+      in = stop;
+      if (in == end) {
+        break;
+      }
+      if (*in == '\r' && in + 1 == end) {
+        crPending_ = true;
+        break;
+      }
+      out = lineEnd(out);
+      in += *in == '\r' && in[1] == '\n' ? 2 : 1;
+    }
+    return static_cast<size_t>(out - converted);
+  }
+
+  // What ends the copy: the line end of a CR that ended the last block.
+  size_t finish(char* converted) {
+    const bool pending = crPending_;
+    crPending_ = false;
+    return pending ? static_cast<size_t>(lineEnd(converted) - converted) : 0;
+  }
+
+ private:
+  static const char* find(const char* from, const char* end, char c) {
+    const void* found = std::memchr(from, c, static_cast<size_t>(end - from));
+    return found != nullptr ? static_cast<const char*>(found) : end;
+  }
+  static char* lineEnd(char* out) {
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+  }
+
+  bool crPending_ = false;
 };
 
-// Every LF or CR alone becomes CR LF; a CR LF stays as it is.
-std::string withCrLf(const std::string& text) {
-  std::string converted;
-  converted.reserve(text.size() + text.size() / 16);
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-      continue;  // its LF follows
+// Reads up to size bytes, more than one read when a read returns less; 0 at the end, -1 on an
+// error.
+ssize_t readBlock(int fd, char* buffer, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t got = read(fd, buffer + done, size - done);
+    if (got < 0 && errno == EINTR) {
+      continue;
     }
-    converted += c == '\r' || c == '\n' ? std::string_view("\r\n") : std::string_view(&c, 1);
+    if (got < 0) {
+      return -1;
+    }
+    if (got == 0) {
+      break;
+    }
+    done += static_cast<size_t>(got);
   }
-  return converted;
+  return static_cast<ssize_t>(done);
 }
 
 }  // namespace
@@ -39,26 +111,36 @@ int runCrlf(const CommandLine& commandLine) {
   if (refuseInput(output, commandLine.output, input)) {
     return 2;
   }
-  const std::unique_ptr<std::FILE, CloseStream> file(std::fopen(input.c_str(), "rb"));
-  std::string text;
-  char buffer[65536];
-  for (size_t length = 0;
-       file && (length = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
-    text.append(buffer, length);
-  }
-  if (!file || std::ferror(file.get())) {
-    printError(input + ": cannot read: " + std::strerror(errno));
+  const int fd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    printError(input + ": " + (errno == ENOENT ? "no such file" : std::strerror(errno)));
     return 1;
   }
-  const std::string converted = withCrLf(text);
+  posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+  std::vector<char> block(kBlock);
+  std::vector<char> converted(2 * kBlock);
+  std::string readError;
   const std::string error = output.write([&](std::FILE* stream) -> std::string {
-    if (std::fwrite(converted.data(), 1, converted.size(), stream) != converted.size()) {
-      return std::strerror(errno);
+    CrLfConversion conversion;
+    for (;;) {
+      const ssize_t length = readBlock(fd, block.data(), block.size());
+      if (length < 0) {
+        readError = input + ": cannot read: " + std::strerror(errno);
+        return readError;
+      }
+      const size_t size = length > 0 ? conversion.convert(block.data(), length, converted.data())
+                                     : conversion.finish(converted.data());
+      if (std::fwrite(converted.data(), 1, size, stream) != size) {
+        return std::strerror(errno);
+      }
+      if (length == 0) {
+        return "";
+      }
     }
-    return "";
   });
+  close(fd);
   if (!error.empty()) {
-    printError(error);
+    printError(readError.empty() ? error : readError);
     return 1;
   }
   return 0;

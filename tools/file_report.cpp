@@ -5,6 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "photometry/messages.h"
@@ -23,11 +27,14 @@ constexpr std::string_view kNotANumber =
     "text among its angles or intensities (a typing error such as 12x5) counts as 0 there";
 constexpr Note kNotes[] = {
     {kLinearLuminaireNote, "it is shaded as a point source"},
-    {kTopHemisphereNote, "the plug-in shades a file of the upper hemisphere alone black"},
     {kTypeANote, kTurned},
-    {kTypeBNote, kTurned},
+    {kTypeBNote,
+     "its planes and angles were turned into type C ones, so its beams show as measured"},
     {kIesNotANumberNote, kNotANumber},
     {kEulumdatNotANumberNote, kNotANumber},
+    {kEulumdatLinesNote,
+     "the file may be cut short (a broken download) or hold lines too many; its intensities are "
+     "taken from its last lines, so its grid may be shifted"},
 };
 
 const Note* noteOf(std::string_view text) {
@@ -36,15 +43,15 @@ const Note* noteOf(std::string_view text) {
   return found == std::end(kNotes) ? nullptr : found;
 }
 
-enum class LineEnds { kCrLf, kLfAlone, kCrAlone, kMixed };
-
-// How the lines of the file end, judged by its first 64 KiB: the readers cut lines at CR LF
-// only. A file that cannot be read, or holds no line end, counts as CR LF: nothing to say.
-LineEnds lineEndsOf(const std::string& path) {
+// Whether some lines of the file end in CR LF and others in LF or CR alone, judged by its first
+// 64 KiB. The plug-in reads a file whose lines all end in LF alone, or all in CR alone, as its CR
+// LF copy; in a file that holds a CR LF it cuts lines only there. A file that cannot be read
+// counts as one line end throughout: nothing to say.
+bool hasMixedLineEnds(const std::string& path) {
   // Without blocking: a FIFO put in the file's place must not hold the command.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    return LineEnds::kCrLf;
+    return false;
   }
   struct stat status {};
   char bytes[65536];
@@ -53,30 +60,24 @@ LineEnds lineEndsOf(const std::string& path) {
     length = read(fd, bytes, sizeof bytes);
   }
   close(fd);
-  size_t crLf = 0;
-  size_t alone = 0;
-  bool crAlone = false;
+  bool crLf = false;
+  bool alone = false;
   for (ssize_t i = 0; i < length; ++i) {
     if (bytes[i] == '\r' && i + 1 < length && bytes[i + 1] == '\n') {
-      ++crLf;
+      crLf = true;
       ++i;
     } else if (bytes[i] == '\n' || (bytes[i] == '\r' && i + 1 < length)) {
-      ++alone;
-      crAlone = crAlone || bytes[i] == '\r';
+      alone = true;
     }
   }
-  if (alone == 0) {
-    return LineEnds::kCrLf;
-  }
-  if (crLf > 0) {
-    return LineEnds::kMixed;
-  }
-  return crAlone ? LineEnds::kCrAlone : LineEnds::kLfAlone;
+  return crLf && alone;
 }
 
-// name as one word of a shell command.
-std::string shellWord(const std::string& name) {
-  if (!name.empty() && name.front() != '-' &&
+// name as one word of a shell command that takes it for a file, never for an option: a relative
+// name that starts with '-' gets "./".
+std::string shellWord(const std::string& given) {
+  const std::string name = given.starts_with('-') ? "./" + given : given;
+  if (!name.empty() &&
       name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789"
                              "_./+-") == std::string::npos) {
     return name;
@@ -86,6 +87,29 @@ std::string shellWord(const std::string& name) {
     word += c == '\'' ? std::string("'\\''") : std::string(1, c);
   }
   return word + "'";
+}
+
+// Why the file called path cannot be read at all, or nothing when it can: such a file fails as
+// one of no data, which the reader's text would blame on its data.
+std::string whyUnreadable(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) {
+    return errno == ELOOP ? "it is a loop of links"
+                          : std::string("it cannot be read: ") + std::strerror(errno);
+  }
+  if (S_ISDIR(status.st_mode)) {
+    return "it is a folder";
+  }
+  if (!S_ISREG(status.st_mode)) {
+    return "it is not a regular file (a FIFO or a device), which the plug-in does not read";
+  }
+  if (status.st_size >= std::numeric_limits<int32_t>::max()) {
+    return "it holds 2 GiB or more, which the plug-in does not read";
+  }
+  if (access(path.c_str(), R_OK) != 0) {
+    return std::string("it cannot be read: ") + std::strerror(errno);
+  }
+  return "";
 }
 
 std::string explain(const std::string& found, const std::string& text) {
@@ -101,20 +125,14 @@ std::string explain(const std::string& found, const std::string& text) {
   } else if (text.starts_with("EULUMDAT: ")) {
     format = "read as a EULUMDAT file";
   }
-  const std::string file = shellWord(found);
-  const std::string mustEnd = format + ", whose lines must end in CR LF, but ";
-  const std::string runOne = "; to fix it, run one of: orvane crlf " + file + " -o OUT; ";
-  switch (lineEndsOf(found)) {
-    case LineEnds::kLfAlone:
-      return mustEnd + "this file's end in LF alone" + runOne + "unix2dos " + file +
-             "; sed -i 's/$/\\r/' " + file;
-    case LineEnds::kCrAlone:
-      return mustEnd + "this file's end in CR alone" + runOne + "sed -i 's/\\r/\\r\\n/g' " + file;
-    case LineEnds::kMixed:
-      return mustEnd + "some of this file's end in LF or CR alone; to fix it, run: orvane crlf " +
-             file + " -o OUT";
-    case LineEnds::kCrLf:
-      break;
+  if (const std::string why = whyUnreadable(found); !why.empty()) {
+    return format + ", but " + why;
+  }
+  if (hasMixedLineEnds(found)) {
+    return format +
+           ", whose lines must end in CR LF, but some of this file's end in LF or CR alone; to fix "
+           "it, run: orvane crlf " +
+           shellWord(found) + " -o OUT";
   }
   return format + "; its data does not follow that format where the text above says";
 }
@@ -137,8 +155,8 @@ FileReport fileReport(const std::string& path, const std::string& found, bool pr
   return report;
 }
 
-bool measuredAsTypeAOrB(const std::string& note) {
-  return note == kTypeANote || note == kTypeBNote;
+bool measuredAsTypeA(const std::string& note) {
+  return note == kTypeANote;
 }
 
 FileReport failedReport(const std::string& path, const std::string& text) {

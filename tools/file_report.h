@@ -16,15 +16,21 @@ struct FileReport {
   std::vector<std::string> notes;  // the plug-in's notes on a file that loaded
 };
 
+// The command's note on a file that loads but shades black in every direction: the plug-in
+// gives no word on it.
+constexpr const char* kShadedBlack =
+    "shaded black in every direction (a file of one vertical angle or one C-plane has too few "
+    "angles to interpolate between)";
+
 // The report of a load, from the plug-in's answer (prepared: the render hook answered success)
 // and the text that it left in the status field. found is the file that the plug-in read (it may
 // have looked next to the document); its bytes tell how its lines end.
 FileReport fileReport(const std::string& path, const std::string& found, bool prepared,
                       const std::string& text);
 
-// Whether the plug-in's note says that the file was measured as photometric type A or B, whose
-// vertical angles may run from -90 to 90 degrees.
-bool measuredAsTypeAOrB(const std::string& note);
+// Whether the plug-in's note says that the file was measured as photometric type A and read as
+// type C, whose vertical angles may run from -90 to 90 degrees.
+bool measuredAsTypeA(const std::string& note);
 
 // A report that the command makes itself, for a file that it did not give to the plug-in.
 FileReport failedReport(const std::string& path, const std::string& text);

@@ -15,6 +15,7 @@
 
 #include "command_line.h"
 #include "plugin_session.h"
+#include "signal_cleanup.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ int runCaught(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   guardClosedStandardStreams();
+  installSignalCleanup();
   prepareHeap();
   return finishStandardOutput(runCaught(argc, argv));
 }

@@ -1,5 +1,6 @@
 #include "plugin_session.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -39,6 +40,23 @@ std::function<void(const std::string&)> printTo(std::FILE* stream) {
   };
 }
 
+// Whether the loaded node shades every direction black, as a file with one gamma angle or one
+// C-plane to interpolate is. Sampled coarsely, and finely when that found no light, so that a
+// narrow beam is not missed.
+bool shadesBlack(const ShaderNode& node) {
+  for (const int columns : {64, 2048}) {
+    const int rows = columns / 2;
+    for (int column = 0; column <= columns; ++column) {
+      for (int row = 0; row <= rows; ++row) {
+        if (node.grey(double(column) / columns, double(row) / rows) != 0) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 PluginSession::PluginSession(const CommandLine& commandLine)
@@ -74,12 +92,21 @@ int PluginSession::renderFile(const std::string& file,
                               const std::function<int(const ShaderNode&)>& work) {
   const ShaderRender render(shader_, file);
   const FileReport load = report(file, render);
+  // As info does, the command says when the render read another file than the one named.
+  if (const std::string found = fileName(); found != file) {
+    printError(file + ": not found as given; read " + found +
+               " instead, found next to the document");
+  }
   printReport(load);
   return load.loaded ? work(*shader_.node) : 1;
 }
 
 FileReport PluginSession::report(const std::string& file, const ShaderRender& render) const {
-  return fileReport(file, fileName(), render.prepared(), render.status());
+  FileReport report = fileReport(file, fileName(), render.prepared(), render.status());
+  if (report.loaded && shadesBlack(*shader_.node)) {
+    report.notes.emplace_back(kShadedBlack);
+  }
+  return report;
 }
 
 FileReport PluginSession::check(const std::string& file) {

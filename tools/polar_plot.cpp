@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <numbers>
 
@@ -58,10 +59,13 @@ double ringStep(double largest) {
   return 10 * decade;
 }
 
-// "C45" for the horizontal angle 45 degrees, "C0" for 360.
+// "C45" for the horizontal angle 45 degrees, "C0" for 360 and for what rounds to it (359.9999999),
+// and for -0.
 std::string planeName(double c) {
   char name[32];
-  std::snprintf(name, sizeof name, "C%g", std::fmod(c, 360));
+  std::snprintf(name, sizeof name, "%g", std::fmod(c, 360));
+  const double shown = std::strtod(name, nullptr);
+  std::snprintf(name, sizeof name, "C%g", shown >= 360 || shown == 0 ? 0.0 : shown);
   return name;
 }
 

@@ -57,10 +57,15 @@ class InputLines {
   InputLines(const InputLines&) = delete;
   InputLines& operator=(const InputLines&) = delete;
 
-  // The next line without its line end; nothing at the end of the input or when reading failed.
+  // The next line without its line end; nothing at the end of the input or when reading failed
+  // (a line too long for the memory left, say), which error() then tells.
   std::optional<std::string_view> next() {
+    errno = 0;
     const ssize_t length = getline(&buffer_, &capacity_, stdin);
     if (length < 0) {
+      if (!std::feof(stdin) || std::ferror(stdin)) {
+        error_ = errno != 0 ? errno : EIO;
+      }
       return std::nullopt;
     }
     std::string_view line(buffer_, static_cast<size_t>(length));
@@ -70,7 +75,10 @@ class InputLines {
     return line;
   }
 
+  int error() const { return error_; }
+
  private:
+  int error_ = 0;
   char* buffer_ = nullptr;
   size_t capacity_ = 0;
 };
@@ -96,8 +104,10 @@ int runSample(PluginSession& session, const CommandLine& commandLine) {
       }
       std::printf("%.17g\n", node.grey(*u, *v));
     }
-    if (std::ferror(stdin)) {
-      printError("standard input: line " + std::to_string(number) + ": " + std::strerror(errno));
+    if (lines.error() != 0) {
+      std::fflush(stdout);
+      printError("standard input: line " + std::to_string(number) +
+                 ": cannot read: " + std::strerror(lines.error()));
       return 1;
     }
     return allRead ? 0 : 1;

@@ -212,6 +212,7 @@ void appendHeaderRows(const Header& header, Luminaire& luminaire) {
   if (isLinearLuminaire(header[kTypeLine])) {
     luminaire.notes.push_back(kLinearLuminaireNote);
   }
+  luminaire.statesVerticalAxisSymmetry = header[kTypeLine] == "1";
 }
 
 // The lamp sets, the stated ratios and the scale to candela, from the lines between the header
@@ -320,6 +321,21 @@ Int64 readIntensityBlock(const Header& header, Int64 lineCount, const LineNumber
   return notNumbers;
 }
 
+// Whether the file has the lines that its header lays out: the fixed lines, six for each lamp set,
+// both angle lists and the intensities. A file cut short (a broken download) or with lines too
+// many still loads, its intensities taken from its last lines, so its grid may be shifted. With
+// no lamp-set count the layout is not known.
+bool linesFitLayout(const Header& header, Int64 lineCount, const RawGrid& grid) {
+  if (lineCount <= kLampSetCountLine) {
+    return false;
+  }
+  const Int32 sets = toInt32(header[kLampSetCountLine]);
+  const Int64 laidOut = kAngleListStart + kLinesPerLampSet * (Int64{sets} - 1) +
+                        toInt32(header[kPlaneCountLine]) + Int64{grid.columns} +
+                        Int64{grid.columns} * grid.rows;
+  return sets <= 0 || lineCount == laidOut;
+}
+
 }  // namespace
 
 Luminaire readEulumdatText(std::string_view text) {
@@ -340,6 +356,10 @@ Luminaire readEulumdatText(std::string_view text) {
   if (readIntensityBlock(header, lineCount, lines, luminaire) > 0 &&
       !isLinearLuminaire(header[kTypeLine])) {
     luminaire.notes.push_back(kEulumdatNotANumberNote);
+  }
+  // Met last, so that it stands in place of the notes before: it tells most about the picture.
+  if (!linesFitLayout(header, lineCount, luminaire.grid)) {
+    luminaire.notes.push_back(kEulumdatLinesNote);
   }
   luminaire.grid.largest = largestOf(luminaire.grid.values);
   if (!(luminaire.grid.largest > 0)) {

@@ -1,7 +1,6 @@
 #include "sdk/filename.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "sdk/host_services.h"
 
@@ -17,6 +16,12 @@ bool isSeparator(char c) {
   return c == '/' || c == '\\';
 }
 
+// Suffixes are ASCII: folded without the host's locale, whose tolower leaves 'I' as it is in a
+// Turkish one.
+char asciiLower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 }  // namespace
 
 bool Filename::CheckSuffix(const String& suffix) const {
@@ -25,10 +30,8 @@ bool Filename::CheckSuffix(const String& suffix) const {
   if (path.size() < wanted.size() + 1 || path[path.size() - wanted.size() - 1] != '.') {
     return false;
   }
-  return std::equal(wanted.begin(), wanted.end(), path.end() - wanted.size(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) ==
-           std::tolower(static_cast<unsigned char>(b));
-  });
+  return std::equal(wanted.begin(), wanted.end(), path.end() - wanted.size(),
+                    [](char a, char b) { return asciiLower(a) == asciiLower(b); });
 }
 
 String Filename::GetFileString() const {

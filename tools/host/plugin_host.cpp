@@ -28,7 +28,13 @@ PluginHost::PluginHost(const std::string& libraryPath) : library_(libraryPath) {
     loadError_ = libraryPath + " has no c4d_main";
     return;
   }
-  pluginDirectory = std::filesystem::absolute(libraryPath).parent_path().string();
+  // The resources lie beside the library itself, also when libraryPath is a link to it.
+  std::error_code error;
+  std::filesystem::path library = std::filesystem::canonical(libraryPath, error);
+  if (error) {
+    library = std::filesystem::absolute(libraryPath);
+  }
+  pluginDirectory = library.parent_path().string();
   fillTable();
 }
 

@@ -1,5 +1,6 @@
 #include "host/started_shader.h"
 
+#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -59,7 +60,16 @@ StartedShader::StartedShader(const std::string& libraryPath,
   if (prepare) {
     prepare(host);
   }
-  if (!host.start()) {
+  if (!host.initHost()) {
+    error_ = "the plug-in did not start";
+    return;
+  }
+  if (!host.sendMessage(ORVANE_MSG_INIT_RESOURCES)) {
+    error_ = "the plug-in did not start: it could not read its resources in " +
+             (std::filesystem::path(host.pluginDirectory) / "res").string();
+    return;
+  }
+  if (!host.startPlugin()) {
     error_ = "the plug-in did not start";
     return;
   }
