@@ -6,7 +6,9 @@
 // for a large EULUMDAT file: no symmetry, 72 C-planes of 181 gamma angles, one number a line. The
 // uneven IES file (second argument 1) spaces its 191 vertical angles 0.5 degrees apart up to 10
 // and 1 degree apart above, as measured files often do, so the read resamples it onto 361
-// columns.
+// columns. A third argument of 1 reads the file with its lines ended by LF alone, as files from
+// version control often are, which the read takes as its CR LF copy. The photometry library's
+// read of the same texts, alone and followed by the figures of orvane summary.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,8 +19,10 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 
 #include "files/read_ies_file.h"
+#include "photometry/figures.h"
 
 namespace {
 
@@ -72,13 +76,17 @@ BenchFile writeBenchFile(const std::string& fileName, std::string text) {
 }
 
 // The file for verticalCount, written to the temporary folder on first use.
-const BenchFile& benchFile(int verticalCount, bool uneven) {
-  static std::map<std::pair<int, bool>, BenchFile> files;
-  BenchFile& file = files[{verticalCount, uneven}];
+const BenchFile& benchFile(int verticalCount, bool uneven, bool lfAlone = false) {
+  static std::map<std::tuple<int, bool, bool>, BenchFile> files;
+  BenchFile& file = files[{verticalCount, uneven, lfAlone}];
   if (file.text.empty()) {
-    file = writeBenchFile(
-        "orvane_read_bench_" + std::to_string(verticalCount) + (uneven ? "_uneven" : "") + ".ies",
-        iesText(verticalCount, uneven));
+    std::string text = iesText(verticalCount, uneven);
+    if (lfAlone) {
+      std::erase(text, '\r');
+    }
+    file = writeBenchFile("orvane_read_bench_" + std::to_string(verticalCount) +
+                              (uneven ? "_uneven" : "") + (lfAlone ? "_lf" : "") + ".ies",
+                          std::move(text));
   }
   return file;
 }
@@ -145,7 +153,7 @@ double sumNumbers(const char* at, const char* const end) {
 void BM_ReadIesFile(benchmark::State& state) {
   const int verticalCount = static_cast<int>(state.range(0));
   const bool uneven = state.range(1) != 0;
-  const BenchFile& file = benchFile(verticalCount, uneven);
+  const BenchFile& file = benchFile(verticalCount, uneven, state.range(2) != 0);
   const std::size_t columns = uneven ? 361 : verticalCount;  // the uneven one 0.5 degrees apart
   IesData data;
   for (auto _ : state) {
@@ -159,11 +167,38 @@ void BM_ReadIesFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * std::ssize(file.text));
 }
 BENCHMARK(BM_ReadIesFile)
-    ->Args({181, 0})
-    ->Args({1801, 0})
-    ->Args({24001, 0})
-    ->Args({191, 1})
+    ->Args({181, 0, 0})
+    ->Args({1801, 0, 0})
+    ->Args({24001, 0, 0})
+    ->Args({24001, 0, 1})
+    ->Args({191, 1, 0})
     ->Unit(benchmark::kMillisecond);
+
+// The photometry library alone: the file's text read into its value, and that read followed by
+// every figure of orvane summary, which must cost at most a fifth more.
+void BM_ReadIesText(benchmark::State& state) {
+  const std::string& text = benchFile(static_cast<int>(state.range(0)), false).text;
+  for (auto _ : state) {
+    const Luminaire luminaire = readIesText(text);
+    benchmark::DoNotOptimize(luminaire.grid.values.data());
+  }
+  state.SetBytesProcessed(state.iterations() * std::ssize(text));
+}
+BENCHMARK(BM_ReadIesText)->Arg(181)->Arg(1801)->Unit(benchmark::kMillisecond);
+
+void BM_SummaryOfIesText(benchmark::State& state) {
+  const std::string& text = benchFile(static_cast<int>(state.range(0)), false).text;
+  for (auto _ : state) {
+    const Figures figures = figuresOf(readIesText(text));
+    if (!figures.computed) {
+      state.SkipWithError("no figures");
+      break;
+    }
+    benchmark::DoNotOptimize(figures.flux);
+  }
+  state.SetBytesProcessed(state.iterations() * std::ssize(text));
+}
+BENCHMARK(BM_SummaryOfIesText)->Arg(181)->Arg(1801)->Unit(benchmark::kMillisecond);
 
 // The floor: every number after the TILT line handed to std::from_chars, the values summed.
 void BM_FromCharsFloor(benchmark::State& state) {
@@ -196,6 +231,26 @@ void BM_ReadEulumdatFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * std::ssize(file.text));
 }
 BENCHMARK(BM_ReadEulumdatFile)->Unit(benchmark::kMillisecond);
+
+void BM_ReadEulumdatText(benchmark::State& state) {
+  const std::string& text = eulumdatFile().text;
+  for (auto _ : state) {
+    const Luminaire luminaire = readEulumdatText(text);
+    benchmark::DoNotOptimize(luminaire.grid.values.data());
+  }
+  state.SetBytesProcessed(state.iterations() * std::ssize(text));
+}
+BENCHMARK(BM_ReadEulumdatText)->Unit(benchmark::kMillisecond);
+
+void BM_SummaryOfEulumdatText(benchmark::State& state) {
+  const std::string& text = eulumdatFile().text;
+  for (auto _ : state) {
+    const Figures figures = figuresOf(readEulumdatText(text));
+    benchmark::DoNotOptimize(figures.flux);
+  }
+  state.SetBytesProcessed(state.iterations() * std::ssize(text));
+}
+BENCHMARK(BM_SummaryOfEulumdatText)->Unit(benchmark::kMillisecond);
 
 // The floor: every number after the 42 header lines handed to std::from_chars, the values summed.
 void BM_EulumdatFromCharsFloor(benchmark::State& state) {

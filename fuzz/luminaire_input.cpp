@@ -11,6 +11,8 @@
 #include "files/read_ies_file.h"
 #include "fuzz_check.h"
 #include "heap_watch.h"
+#include "photometry/messages.h"
+#include "photometry/type_b_conversion.h"
 
 namespace {
 
@@ -19,9 +21,11 @@ namespace fs = std::filesystem;
 // A read holds the text and its grid, 8 bytes for a number written in 2; resampling unevenly
 // spaced angles makes up to 4 nodes per angle along each axis (16 values for a number, beside the
 // grid before) where the grid stays small. It must never size anything by a count that the file
-// states.
+// states. A type B file's grid is converted onto a type C grid of up to kMostTypeCValues values
+// however small the file.
 constexpr std::size_t kHeapPerInputByte = 128;
 constexpr std::size_t kHeapBase = 256 * 1024;
+constexpr std::size_t kTypeCGridHeap = kMostTypeCValues * sizeof(Real);
 
 // A folder of this process's own (parallel fuzzing jobs each have one), removed at exit. It lies
 // in memory where the system offers that: writing a file to disk costs milliseconds per run.
@@ -93,7 +97,9 @@ Int32 loadLuminaire(const std::uint8_t* bytes, std::size_t size, const char* suf
   {
     const HeapWatch heap;
     result = readIesFile(record, fileName, &container, 1);
-    if (heap.peak() > kHeapBase + kHeapPerInputByte * size) {
+    const bool convertedTypeB = container.GetString(ORVANE_STATUS) == kTypeBNote;
+    if (heap.peak() >
+        kHeapBase + kHeapPerInputByte * size + (convertedTypeB ? kTypeCGridHeap : 0)) {
       std::fprintf(stderr, "%zu bytes of heap for a file of %zu bytes\n", heap.peak(), size);
       fuzzCheck(false, "reading uses no more than a small multiple of the file's size");
     }

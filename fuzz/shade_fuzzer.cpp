@@ -58,7 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   IesData record;
   loadLuminaire(data, size, content.find("TILT=") != content.npos ? "ies" : "ldt", record);
   const RenderGrid grid(std::move(record));
-  showsTopHemisphereOnly(grid);
 
   constexpr int kTexture = 64;
   for (int row = 0; row < kTexture; ++row) {

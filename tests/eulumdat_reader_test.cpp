@@ -364,6 +364,7 @@ TEST(EulumdatReaderTest, HostileCountsAreRejected) {
       {"1", "-4", "3", "EULUMDAT: invalid counts"},
       {"2", "4", "-3", "EULUMDAT: invalid counts"},
       {"0", "100000", "100000", "EULUMDAT: invalid counts"},
+      {"0", "65536", "65536", "EULUMDAT: invalid counts"},  // 2^32 values, 0 in 32 bits
       {"0", "2147483647", "2147483647", "EULUMDAT: invalid counts"},
       {"4", "2147483647", "5", "EULUMDAT: invalid counts"},
       {"4", "2147483647", "4", "EULUMDAT: invalid counts"},  // 2^29 planes of 4

@@ -161,18 +161,17 @@ TEST(IesReaderTest, AKeywordWithoutALineBreakRunsToTheEndOfTheText) {
   EXPECT_EQ(loaded.data.infoValues.front().Std(), " of file");
 }
 
-// The grid is shaded as type C whatever the file was measured in; types B and A say so in the
-// status field, never on the console.
-TEST(IesReaderTest, PhotometricTypesAAndBLoadWithANote) {
+// A type A grid is shaded as if it were type C, and says so in the status field, never on the
+// console; a type B grid is converted (type_b_conversion_test).
+TEST(IesReaderTest, PhotometricTypeALoadsWithANote) {
   struct Case {
     const char* type;
     const char* status;
   };
   const Case cases[] = {
       {"1", ""},
-      {"2", "IES: photometric type B read as type C"},
       {"3", "IES: photometric type A read as type C"},
-      {"2.0", "IES: photometric type B read as type C"},
+      {"3.0", "IES: photometric type A read as type C"},
       {"0", ""},
       {"4", ""},
   };
@@ -232,11 +231,11 @@ TEST(IesReaderTest, ValuesThatAreNotNumbersLoadWithANote) {
        1,
        "",
        plain},
-      {"with photometric type B",
-       "2",
+      {"with photometric type A",
+       "3",
        {"1 1 20", "0 45 90", "0 90", "200 100 50", "160 12x5 40"},
        1,
-       "IES: photometric type B read as type C",
+       "IES: photometric type A read as type C",
        {1, 0.5, 0.25, Real(0.8), 0, Real(0.2)}},
       {"in a file that fails",
        "1",
@@ -360,10 +359,14 @@ TEST(IesReaderTest, ErrorsAndWhatTheyLeaveInTheRecord) {
     return header + crlfLines({"TILT=NONE", lamp, "1 1 20", vertical, horizontal, values});
   };
   const std::string good = file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "0 90", "3 2 1 3 2 1");
-  std::string lfOnly = good;
-  std::erase(lfOnly, '\r');
-  std::string crOnly = good;
-  std::erase(crOnly, '\n');
+  // Lines that end in LF or CR alone after header lines ending in CR LF: lone line ends are
+  // read as CR LF only in a file that holds no CR LF.
+  std::string mixedLf = good.substr(header.size());
+  std::erase(mixedLf, '\r');
+  mixedLf = header + mixedLf;
+  std::string mixedCr = good.substr(header.size());
+  std::erase(mixedCr, '\n');
+  mixedCr = header + mixedCr;
   const char* tooShort = "IES: ies metadata too short";
   const char* badCount = "IES: invalid vertical or horizontal angle count";
   const char* badSize = "IES: invalid angledata size or candela value size";
@@ -376,13 +379,18 @@ TEST(IesReaderTest, ErrorsAndWhatTheyLeaveInTheRecord) {
        "IES: TILT not found", 1, 0, 0, kFullRange, kFullCircle},
       {"TILT= not at the start of its line", header + " " + good.substr(header.size()),
        "IES: TILT not found", 1, 0, 0, kFullRange, kFullCircle},
-      {"lines ending in LF", lfOnly, tooShort, 1, 0, 0, kFullRange, kFullCircle},
-      {"lines ending in CR", crOnly, tooShort, 1, 0, 0, kFullRange, kFullCircle},
+      {"lines ending in LF after the header", mixedLf, tooShort, 1, 0, 0, kFullRange, kFullCircle},
+      {"lines ending in CR after the header", mixedCr, tooShort, 1, 0, 0, kFullRange, kFullCircle},
       {"six lamp values", header + crlfLines({"TILT=NONE", "1 1000 1 3 2 1"}), tooShort, 1, 0, 0,
        kFullRange, kFullCircle},
       {"a file ending in its tilt block",
        header + crlfLines({"TILT=INCLUDE", "1 3", "0 45 90", "1 1"}), tooShort, 1, 0, 0, kFullRange,
        kFullCircle},
+      // 2^31 pairs: the rest of the file is tilt data, not lamp values.
+      {"a tilt pair count beyond 32 bits",
+       header + crlfLines({"TILT=INCLUDE", "1", "2147483648", "0 90", "1 1",
+                           "1 1000 1 3 2 1 2 0 0 0", "1 1 20", "0 45 90", "0 90", "3 2 1 3 2 1"}),
+       tooShort, 1, 0, 0, kFullRange, kFullCircle},
       {"seven lamp values and nothing else", header + crlfLines({"TILT=NONE", "1 1000 1 3 2 1 2"}),
        badSize, 6, 3, 2, kFullRange, kFullCircle},
       {"no vertical angles", file("1 1000 1 0 2 1 2 0 0 0", "", "0 90", "1 1"), badCount, 6, 0, 2,

@@ -101,14 +101,19 @@ TEST(NodeRenderTest, AFileThatVanishedLeavesThePreviousOneShading) {
   EXPECT_EQ(plugin.node->parameter(ORVANE_STATUS), "IES: no filename given");
 }
 
-TEST(NodeRenderTest, ATopHemisphereFileIsReportedOncePerRender) {
+// An uplight is lit above the horizon and black below it, with nothing to report.
+TEST(NodeRenderTest, ATopHemisphereFileShadesItsUpperHalf) {
   TemporaryDirectory lamps;
   StartedPlugin plugin;
   ASSERT_NE(plugin.node, nullptr);
-  plugin.node->setFilename(ORVANE_FILENAME, lamps.write("top.ies", fixtures::kTopHemisphereIes).string());
+  plugin.node->setFilename(ORVANE_FILENAME,
+                           lamps.write("top.ies", fixtures::kTopHemisphereIes).string());
   const std::vector<double> values = render(*plugin.node);
-  EXPECT_EQ(values, std::vector<double>(values.size(), 0.0));
-  EXPECT_EQ(plugin.node->parameter(ORVANE_STATUS), "IES: top hemisphere values found only");
+  const std::vector<std::pair<double, double>> points = samplePoints();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(values[i] > 0, points[i].second < 0.5) << points[i].first << ", " << points[i].second;
+  }
+  EXPECT_EQ(plugin.node->parameter(ORVANE_STATUS), "");
   EXPECT_TRUE(plugin.host.console().empty());
 }
 

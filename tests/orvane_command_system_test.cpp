@@ -312,8 +312,10 @@ TEST(OrvaneCommandSystemTest, CheckReadsExactlyThePathItListed) {
   remover.join();
   close(watch);
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.out,
-            vanishing.string() + ": no such file\nchecked 2 files: 1 failed, 0 with notes\n");
+  // a.ies may get notes on its made-up lamp data; b.ies must be the one that failed.
+  EXPECT_NE(result.out.find(vanishing.string() + ": no such file\n"), std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("checked 2 files: 1 failed,"), std::string::npos) << result.out;
 }
 
 // A line of standard input that cannot be read (one longer than the memory left) ends sample with
@@ -430,12 +432,20 @@ TEST(OrvaneCommandSystemTest, FilesThatLoadButShowWrongGetANote) {
     const std::string file = folder.write("lamp.ldt", c.text).string();
     const CommandResult result = orvane({"check", "--json", file});
     EXPECT_EQ(result.exitCode, 0) << result.out;
-    const nlohmann::json notes = nlohmann::json::parse(result.out)["files"][0]["notes"];
+    // The fixture's made-up lamp data draws notes on its flux too; only these two kinds count.
+    const nlohmann::json report = nlohmann::json::parse(result.out);
+    std::vector<std::string> notes;
+    for (const auto& note : report["files"][0]["notes"]) {
+      const std::string text = note.get<std::string>();
+      if (text.starts_with(cutShort) || text.starts_with(black)) {
+        notes.push_back(text);
+      }
+    }
     if (c.note.empty()) {
-      EXPECT_TRUE(notes.empty()) << notes;
+      EXPECT_TRUE(notes.empty()) << testing::PrintToString(notes);
     } else {
-      ASSERT_EQ(notes.size(), 1u) << notes;
-      EXPECT_TRUE(notes[0].get<std::string>().starts_with(c.note)) << notes;
+      ASSERT_EQ(notes.size(), 1u) << testing::PrintToString(notes);
+      EXPECT_TRUE(notes[0].starts_with(c.note)) << notes[0];
     }
   }
 }

@@ -14,9 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -35,6 +37,14 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
 #else
 constexpr bool kSanitized = false;
+#endif
+
+// The user-mode emulator that runs this build's programs (qemu-user for the 32-bit Linux build),
+// empty when they run natively.
+#ifdef ORVANE_TEST_EMULATOR
+constexpr std::string_view kEmulator = ORVANE_TEST_EMULATOR;
+#else
+constexpr std::string_view kEmulator = "";
 #endif
 
 namespace {
@@ -61,9 +71,11 @@ const std::string kAsymmetricIes =
 
 const std::string kNoTiltIes = crlfLines({"IESNA:LM-63-2002", "[TEST] no tilt line", "1 2 3"});
 
-// Photometric type B, vertical angles from -90 to 90 degrees, the peak at 0.
+// Photometric types B and A, vertical angles from -90 to 90 degrees, the peak at 0.
 const std::string kTypeBIes =
     IesFile{.photometricType = "2", .vertical = {-90, 0, 90}, .values = {10, 100, 50}}.text();
+const std::string kTypeAIes =
+    IesFile{.photometricType = "3", .vertical = {-90, 0, 90}, .values = {10, 100, 50}}.text();
 
 // The text with each CR LF replaced by end.
 std::string withLineEnds(const std::string& text, const std::string& end) {
@@ -408,6 +420,14 @@ TEST(OrvaneCommandTest, SampleReportsEveryBadLineAndGoesOn) {
 TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailureUnlessStrict) {
   EulumdatFile linear;
   linear.type = "2";
+  // Its intensities a tenth of the test file's, and its stated ratios those they give, so that
+  // the file does not contradict itself.
+  std::vector<std::string> linearLines = linear.lines();
+  for (auto line = linearLines.end() - 12; line != linearLines.end(); ++line) {
+    *line = numberText(std::stod(*line) / 10);
+  }
+  linearLines[21] = numberText(49.9);
+  linearLines[22] = numberText(31.6);
   std::vector<std::string> typingError = IesFile{}.lines();
   typingError.back() = "100 12x5 0";
   struct Case {
@@ -417,10 +437,9 @@ TEST(OrvaneCommandTest, NotesOnAFileThatLoadedAreNoFailureUnlessStrict) {
     std::optional<double> greyStraightDown;
   };
   const Case cases[] = {
-      {"uplight.ies", IesFile{.vertical = {90, 135, 180}, .values = {10, 50, 100}}.text(),
-       "IES: top hemisphere values found only", 0},
-      {"type_b.ies", kTypeBIes, "IES: photometric type B read as type C", 0.1},
-      {"linear.ldt", linear.text(),
+      {"type_b.ies", kTypeBIes, "IES: photometric type B converted to type C", 1},
+      {"type_a.ies", kTypeAIes, "IES: photometric type A read as type C", 0.1},
+      {"linear.ldt", crlfLines(linearLines),
        "linear luminaire found - only point light sources are supported", std::nullopt},
       {"typing_error.ies", crlfLines(typingError),
        "IES: a value that is not a number was read as 0", 1},
@@ -853,6 +872,10 @@ TEST(OrvaneCommandTest, RunningOutOfMemoryIsAFailure) {
   if (kSanitized) {
     GTEST_SKIP() << "a sanitizer's runtime needs more address space than the limit leaves";
   }
+  if (!kEmulator.empty()) {
+    GTEST_SKIP() << "the address-space limit would fall on the emulator (" << kEmulator
+                 << "), which then cannot allocate its code buffer";
+  }
   TemporaryDirectory folder;
   const std::string large = folder.write("a_large.ies", largeIes()).string();
   const std::string small = folder.write("b_ramp.ies", kRampIes).string();
@@ -917,25 +940,26 @@ TEST(OrvaneCommandTest, CheckReportsWhatItCannotRead) {
   EXPECT_EQ(unlisted.err, "");
 }
 
-// A file that fails for its line ends, or that is not there, gets the reason and the fix; crlf
+// A file whose lines end in LF alone or CR alone loads as its CR LF copy does, with nothing to
+// explain. One of mixed line ends, or one that is not there, gets the reason and the fix; crlf
 // mends the line ends.
 TEST(OrvaneCommandTest, LineEndsAndMissingFilesAreExplained) {
   const EulumdatFile eulumdat;
+  const std::string mixedIes = kRampIes.substr(0, 40) + withLineEnds(kRampIes.substr(40), "\n");
   struct Case {
     std::string name;
     std::string text;  // none: the file is missing
-    std::string explanationPart;
+    std::string crLfText;
+    std::string explanationPart;  // none: the file loads
   };
   const Case cases[] = {
-      {"lf.ies", withLineEnds(kRampIes, "\n"),
-       "read as an IES LM-63 file, whose lines must end in CR LF, but this file's end in LF "
-       "alone; to fix it, run one of: orvane crlf "},
-      {"cr.ies", withLineEnds(kRampIes, "\r"), "but this file's end in CR alone"},
-      {"lf.ldt", withLineEnds(eulumdat.text(), "\n"),
-       "read as a EULUMDAT file, whose lines must end in CR LF, but this file's end in LF alone"},
-      {"mixed.ies", kRampIes.substr(0, 40) + withLineEnds(kRampIes.substr(40), "\n"),
-       "some of this file's end in LF or CR alone"},
-      {"missing.ldt", "", "missing.ldt: no such file"},
+      {"lf.ies", withLineEnds(kRampIes, "\n"), kRampIes, ""},
+      {"cr.ies", withLineEnds(kRampIes, "\r"), kRampIes, ""},
+      {"lf.ldt", withLineEnds(eulumdat.text(), "\n"), eulumdat.text(), ""},
+      {"mixed.ies", mixedIes, kRampIes,
+       "read as an IES LM-63 file, whose lines must end in CR LF, but some of this file's end in "
+       "LF or CR alone; to fix it, run: orvane crlf mixed.ies -o OUT"},
+      {"missing.ldt", "", "", "missing.ldt: no such file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -945,6 +969,15 @@ TEST(OrvaneCommandTest, LineEndsAndMissingFilesAreExplained) {
     }
     const CommandOptions here = {.workingDirectory = folder.path()};
     const CommandResult info = orvane({"info", c.name}, here);
+    if (c.explanationPart.empty()) {
+      folder.write("crlf" + fs::path(c.name).extension().string(), c.crLfText);
+      const CommandResult crLfInfo =
+          orvane({"info", "crlf" + fs::path(c.name).extension().string()}, here);
+      EXPECT_EQ(info.exitCode, 0) << info.err;
+      EXPECT_EQ(info.out, crLfInfo.out);
+      EXPECT_EQ(info.err, "");
+      continue;
+    }
     EXPECT_EQ(info.exitCode, 1);
     const std::string explanation = info.err.substr(info.err.find('\n') + 1);
     EXPECT_NE(explanation.find(c.explanationPart), std::string::npos) << info.err;
@@ -959,16 +992,16 @@ TEST(OrvaneCommandTest, LineEndsAndMissingFilesAreExplained) {
     ASSERT_EQ(orvane({"crlf", c.name, "-o", fixed}, here).exitCode, 0);
     const CommandResult mended = orvane({"info", fixed}, here);
     EXPECT_EQ(mended.exitCode, 0) << mended.err;
-    if (c.name.ends_with(".ies")) {
-      EXPECT_EQ(readText(folder.path() / fixed), kRampIes);
-    }
+    EXPECT_EQ(readText(folder.path() / fixed), c.crLfText);
   }
 }
 
 TEST(OrvaneCommandTest, InfoAndCheckPrintJson) {
   using nlohmann::json;
   TemporaryDirectory folder;
-  const std::string lf = folder.write("lf.ies", withLineEnds(kRampIes, "\n")).string();
+  const std::string mixed =
+      folder.write("mixed.ies", kRampIes.substr(0, 40) + withLineEnds(kRampIes.substr(40), "\n"))
+          .string();
   const std::string ramp = folder.write("ramp.ies", kRampIes).string();
   const std::string typeB = folder.write("type_b.ies", kTypeBIes).string();
 
@@ -983,17 +1016,17 @@ TEST(OrvaneCommandTest, InfoAndCheckPrintJson) {
   EXPECT_EQ(info["rows"][0], json({{"label", "TEST"}, {"value", "ramp fixture"}}));
   EXPECT_EQ(info["rows"][6], json({{"label", "Unit"}, {"value", "Metres"}}));
 
-  const CommandResult failed = orvane({"info", "--json", lf});
+  const CommandResult failed = orvane({"info", "--json", mixed});
   EXPECT_EQ(failed.exitCode, 1);
   const json failure = json::parse(failed.out);
   EXPECT_EQ(failure["ok"], false);
   EXPECT_EQ(failure["rows"], json::array());
   EXPECT_EQ(failure["status"], "Invalid IES file");
   EXPECT_EQ(failure["text"], "IES: ies metadata too short");
-  EXPECT_NE(failure["explanation"].get<std::string>().find("LF alone"), std::string::npos);
+  EXPECT_NE(failure["explanation"].get<std::string>().find("LF or CR alone"), std::string::npos);
 
   const json typeBInfo = json::parse(orvane({"info", "--json", typeB}).out);
-  EXPECT_EQ(typeBInfo["notes"], json({"IES: photometric type B read as type C"}));
+  EXPECT_EQ(typeBInfo["notes"], json({"IES: photometric type B converted to type C"}));
 
   for (const bool strict : {false, true}) {
     SCOPED_TRACE(strict ? "strict" : "lenient");
@@ -1005,7 +1038,7 @@ TEST(OrvaneCommandTest, InfoAndCheckPrintJson) {
     EXPECT_EQ(checked.exitCode, 1);
     const json check = json::parse(checked.out);
     ASSERT_EQ(check["files"].size(), 3u) << check;
-    EXPECT_EQ(check["files"][0]["path"], lf);
+    EXPECT_EQ(check["files"][0]["path"], mixed);
     EXPECT_EQ(check["files"][0]["ok"], false);
     EXPECT_EQ(check["files"][0]["text"], "IES: ies metadata too short");
     EXPECT_EQ(check["files"][1], json({{"path", ramp},
@@ -1022,6 +1055,61 @@ TEST(OrvaneCommandTest, InfoAndCheckPrintJson) {
                   {"withNotes", 1},
                   {"unlistedFolders", 0}}));
   }
+}
+
+// The ramp's intensity falls linearly from 100 cd straight down to 0 straight up, the same in
+// every plane: its flux is 2 pi times the integral of I sin(gamma), 200 pi lm, of the 1000 lm of
+// its lamp.
+TEST(OrvaneCommandTest, SummaryGivesTheFiguresOfEachFile) {
+  using nlohmann::json;
+  TemporaryDirectory folder;
+  const std::string ramp = folder.write("ramp.ies", kRampIes).string();
+  const std::string lf = folder.write("lf.ies", withLineEnds(kRampIes, "\n")).string();
+  const double flux = 200 * std::numbers::pi;
+
+  const CommandResult text = orvane({"summary", ramp});
+  EXPECT_EQ(text.exitCode, 0) << text.err;
+  for (const std::string line : {"  Photometry: relative\n", "  Lamps: 1 lamp, 1000 lm, 10 W\n",
+                                 "  Luminous flux: 628.3 lm\n", "  Efficiency: 62.83 %\n",
+                                 "  Peak intensity: 100 cd (100 cd/klm) at C0, gamma 0 deg\n"}) {
+    EXPECT_NE(text.out.find(line), std::string::npos) << line << text.out;
+  }
+
+  const CommandResult both = orvane({"summary", "--json", lf, ramp});
+  EXPECT_EQ(both.exitCode, 1);
+  EXPECT_NE(both.err.find("lf.ies: IES: ies metadata too short"), std::string::npos) << both.err;
+  const json files = json::parse(both.out)["files"];
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0], json({{"path", lf}, {"ok", false}, {"text", "IES: ies metadata too short"}}));
+  const json& summary = files[1];
+  EXPECT_EQ(summary["photometry"], "relative");
+  EXPECT_NEAR(summary["flux"].get<double>(), flux, 1e-9 * flux);
+  EXPECT_NEAR(summary["efficiency"].get<double>(), flux / 1000, 1e-12);
+  EXPECT_EQ(summary["peak"],
+            json({{"candela", 100}, {"candelaPerKilolumen", 100}, {"c", 0}, {"gamma", 0}}));
+  EXPECT_EQ(summary["beamAndField"]["along"]["plane"], "C0-C180");
+  EXPECT_EQ(summary["beamAndField"]["across"]["plane"], "C90-C270");
+  EXPECT_NEAR(summary["renderer"]["peakToMean"].get<double>(), 4 * std::numbers::pi * 100 / flux,
+              1e-9);
+
+  const json info = json::parse(orvane({"info", "--json", ramp}).out);
+  EXPECT_EQ(info["photometry"]["flux"], summary["flux"]);
+  EXPECT_EQ(json::parse(orvane({"info", "--json", lf}).out)["photometry"], nullptr);
+}
+
+// The ramp's 628 lm from a lamp of 10 lm.
+TEST(OrvaneCommandTest, CheckNotesAFileThatContradictsItself) {
+  TemporaryDirectory folder;
+  IesFile bright{.header = {"IESNA:LM-63-2002"}};
+  bright.lamps = "1 10 1";
+  const std::string file = folder.write("bright.ies", bright.text()).string();
+  const CommandResult lenient = orvane({"check", file});
+  EXPECT_EQ(lenient.exitCode, 0);
+  EXPECT_NE(
+      lenient.out.find(file + ": note: IES: efficiency above 100 %: its intensities give 6283 %"),
+      std::string::npos)
+      << lenient.out;
+  EXPECT_EQ(orvane({"check", "--strict", file}).exitCode, 1);
 }
 
 TEST(OrvaneCommandTest, CheckDescendsIntoSubfoldersWithR) {
@@ -1134,9 +1222,9 @@ TEST(OrvaneCommandTest, PlotDrawsTheChosenPlanesAndThePlaneThroughThePeak) {
     }
   }
 
-  // A file measured from -90 to 90 degrees is labelled so, from the bottom to the top.
-  const std::string typeB = folder.write("type_b.ies", kTypeBIes).string();
-  ASSERT_EQ(orvane({"plot", typeB, "-o", plot.string()}).exitCode, 0);
+  // A type A file measured from -90 to 90 degrees is labelled so, from the bottom to the top.
+  const std::string typeA = folder.write("type_a.ies", kTypeAIes).string();
+  ASSERT_EQ(orvane({"plot", typeA, "-o", plot.string()}).exitCode, 0);
   const std::string svg = readText(plot);
   EXPECT_NE(svg.find(">-90&#176;</text>"), std::string::npos);
   EXPECT_NE(svg.find(">90&#176;</text>"), std::string::npos);

@@ -7,6 +7,8 @@
 
 #include "shading/shade.h"
 #include "shading/texture_mapping.h"
+#include "support/load_luminaire.h"
+#include "support/luminaire_text.h"
 #include "support/small_record.h"
 
 namespace {
@@ -177,7 +179,8 @@ TEST(ShadeSampleTest, MapsVIntoTheCoveredVerticalRange) {
       {kLowerHalf, 0.625, 0.75, 4},    {kLowerHalf, 0.5, 0.5, 0},
       {kLowerHalf, 0, 1, 0},           {kFullRange, 0.75, 0.25, 2},
       {kFullRange, 0, 1, 5},           {static_cast<VerticalRange>(7), 0.75, 0.25, 2},
-      {kUpperHalfOnly, 0.75, 0.25, 0}, {kUpperHalfOnly, 0.25, 0.75, 0},
+      {kUpperHalfOnly, 0.75, 0.25, 0}, {kUpperHalfOnly, 0.5, 0, 1},
+      {kUpperHalfOnly, 0.25, 0.5, 3},  {kUpperHalfOnly, 0, 1, 5},
   };
   for (const Case& c : cases) {
     const RenderGrid data =
@@ -257,11 +260,8 @@ TEST(ShadeSampleTest, UnusableGridsShadeBlack) {
        }},
   };
   for (const Case& c : cases) {
-    RenderGrid data =
-        withKinds(grid(3, 3, [](Int32, Int32) { return 1; }), kFullCircle, kUpperHalfOnly);
+    RenderGrid data = grid(3, 3, [](Int32, Int32) { return 1; });
     c.spoil(data);
-    EXPECT_FALSE(showsTopHemisphereOnly(data)) << c.name;
-    data.verticalRange = kFullRange;
     for (const Real uv : {Real(0), Real(0.3), Real(1)}) {
       Vector position{uv, uv, 0};
       EXPECT_EQ(shadeSample(data, position), 0) << c.name;
@@ -285,13 +285,6 @@ TEST(RenderGridTest, TakesTheGridOfARecordThatHoldsAFile) {
   EXPECT_EQ(made.horizontalCount, 3);
   EXPECT_EQ(made.candela, (std::vector<Real>{1, 2, 3, 4, 5, 6}));
   EXPECT_TRUE(RenderGrid(std::move(noFormat)).candela.empty());
-}
-
-TEST(ShowsTopHemisphereOnlyTest, OnlyForAUsableUpperHalfGrid) {
-  const RenderGrid data = grid(3, 3, [](Int32, Int32) { return 1; });
-  EXPECT_TRUE(showsTopHemisphereOnly(withKinds(data, kFullCircle, kUpperHalfOnly)));
-  EXPECT_FALSE(showsTopHemisphereOnly(withKinds(data, kFullCircle, kFullRange)));
-  EXPECT_FALSE(showsTopHemisphereOnly(withKinds(data, kFullCircle, kLowerHalf)));
 }
 
 // A half-circle grid and the same luminaire written out over the whole circle. They see the same
@@ -326,5 +319,39 @@ TEST(ShadeSampleTest, AHalfCircleShadesLikeItsWholeCircleTwin) {
   }
   for (const Real v : {Real(0), Real(0.3), Real(1)}) {
     EXPECT_NEAR(shadeAt(half, 0.5, v), shadeAt(whole, 0.5, v), tolerance(1)) << v;
+  }
+}
+
+// An uplight made from a lower-hemisphere file by turning each vertical angle g into 180 - g
+// shades as that file's mirror image: its sample at v is the file's at 1 - v, and the lower half
+// of the directions is black.
+TEST(ShadeSampleTest, AnUplightShadesAsTheMirrorImageOfItsDownlight) {
+  IesFile downlight{.vertical = evenAngles(7, 90), .horizontal = {0, 45, 90, 135, 180}};
+  downlight.fill([](int h, int v) { return 100 + 37 * h + (v * v * 5) % 23; });
+  IesFile uplight = downlight;
+  uplight.vertical.clear();
+  for (const double angle : downlight.vertical) {
+    uplight.vertical.insert(uplight.vertical.begin(), 180 - angle);
+  }
+  const int columns = static_cast<int>(downlight.vertical.size());
+  uplight.fill([&](int h, int v) { return downlight.values[h * columns + columns - 1 - v]; });
+  Loaded downLoaded = loadText("down.ies", downlight.text());
+  Loaded upLoaded = loadText("up.ies", uplight.text());
+  ASSERT_EQ(upLoaded.result, 1) << upLoaded.status;
+  EXPECT_EQ(upLoaded.status, "");
+  EXPECT_EQ(upLoaded.data.verticalRange, kUpperHalfOnly);
+  const RenderGrid down(std::move(downLoaded.data));
+  const RenderGrid up(std::move(upLoaded.data));
+  for (int i = 0; i <= 16; ++i) {
+    const Real u = static_cast<Real>(i / 16.0);
+    for (int j = 0; j < 32; ++j) {  // v = 0.5, where the half of the directions starts, left out
+      const Real v = static_cast<Real>((j + 0.5) / 32);
+      SCOPED_TRACE(testing::Message() << u << ", " << v);
+      const Real mirrored = shadeAt(down, u, 1 - v);
+      EXPECT_NEAR(shadeAt(up, u, v), mirrored, tolerance(mirrored));
+      if (v > 0.5) {
+        EXPECT_EQ(shadeAt(up, u, v), 0);
+      }
+    }
   }
 }

@@ -11,6 +11,8 @@
 
 #include "ascii_case.h"
 #include "commands.h"
+#include "luminaire_file.h"
+#include "photometry/figures.h"
 #include "printable_text.h"
 
 namespace {
@@ -112,8 +114,22 @@ class Checker {
     // A file that vanished meanwhile is not looked for next to the document, as a render does.
     if (session_.fileName() != path) {
       report = failedReport(path, "no such file");
+    } else if (report.loaded) {
+      addContradictions(path, report);
     }
     add(std::move(report));
+  }
+
+  // What the file says about itself and its data contradict, as notes. The file is read again,
+  // by the photometry library, from the name that the plug-in read.
+  static void addContradictions(const std::string& found, FileReport& report) {
+    Luminaire luminaire;
+    std::string error;
+    if (readPhotometryFile(found, luminaire, error)) {
+      for (std::string& text : contradictionsOf(luminaire)) {
+        report.notes.push_back(std::move(text));
+      }
+    }
   }
 
   static std::string whyNotRegular(const std::string& path) {

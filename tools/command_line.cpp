@@ -234,6 +234,21 @@ const Subcommand kSubcommands[] = {
        addJson(app, line);
      },
      withPlugin<runCheck>},
+    {"summary", "FILE... [--json]", "the photometric figures of luminaire files",
+     "Reads each file with the photometry library, without the plug-in, and prints the figures\n"
+     "that a lighting artist sets a light by and a designer checks against a data sheet:\n"
+     "absolute or relative photometry, the lamps, the luminous flux integrated over the measured\n"
+     "grid, the efficiency (for EULUMDAT the light output ratio and downward flux fraction beside\n"
+     "the file's own), the peak intensity and its direction, beam (50 %) and field (10 %) angles\n"
+     "through the peak, the efficacy, and the intensity in candela that a renderer's light needs\n"
+     "for the texture's peak of 1. Exits with 1 when a file does not read.\n",
+     [](CLI::App& app, CommandLine& line) {
+       app.add_option("FILE", line.operands, "luminaire files (.ies or .ldt)")
+           ->required()
+           ->type_name("");
+       addJson(app, line);
+     },
+     runSummary},
     {"crlf", "FILE -o OUT", "writes a copy of FILE whose lines end in CR LF",
      "Writes a copy of the file with every line ended by CR LF, as luminaire files must be:\n"
      "lines that end in LF or CR alone get CR LF, the rest is copied byte for byte.\n"

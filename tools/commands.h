@@ -15,6 +15,7 @@ int runRender(PluginSession& session, const CommandLine& commandLine);
 int runPlot(PluginSession& session, const CommandLine& commandLine);
 int runCheck(PluginSession& session, const CommandLine& commandLine);
 int runCrlf(const CommandLine& commandLine);
+int runSummary(const CommandLine& commandLine);
 
 // The work of render and plot on the loaded file: it writes its result to the output and
 // returns the empty text on success, otherwise what went wrong.

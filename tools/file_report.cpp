@@ -27,9 +27,9 @@ constexpr std::string_view kNotANumber =
     "text among its angles or intensities (a typing error such as 12x5) counts as 0 there";
 constexpr Note kNotes[] = {
     {kLinearLuminaireNote, "it is shaded as a point source"},
-    {kTopHemisphereNote, "the plug-in shades a file of the upper hemisphere alone black"},
     {kTypeANote, kTurned},
-    {kTypeBNote, kTurned},
+    {kTypeBNote,
+     "its planes and angles were turned into type C ones, so its beams show as measured"},
     {kIesNotANumberNote, kNotANumber},
     {kEulumdatNotANumberNote, kNotANumber},
     {kEulumdatLinesNote,
@@ -43,15 +43,15 @@ const Note* noteOf(std::string_view text) {
   return found == std::end(kNotes) ? nullptr : found;
 }
 
-enum class LineEnds { kCrLf, kLfAlone, kCrAlone, kMixed };
-
-// How the lines of the file end, judged by its first 64 KiB: the readers cut lines at CR LF
-// only. A file that cannot be read, or holds no line end, counts as CR LF: nothing to say.
-LineEnds lineEndsOf(const std::string& path) {
+// Whether some lines of the file end in CR LF and others in LF or CR alone, judged by its first
+// 64 KiB. The plug-in reads a file whose lines all end in LF alone, or all in CR alone, as its CR
+// LF copy; in a file that holds a CR LF it cuts lines only there. A file that cannot be read
+// counts as one line end throughout: nothing to say.
+bool hasMixedLineEnds(const std::string& path) {
   // Without blocking: a FIFO put in the file's place must not hold the command.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    return LineEnds::kCrLf;
+    return false;
   }
   struct stat status {};
   char bytes[65536];
@@ -60,25 +60,17 @@ LineEnds lineEndsOf(const std::string& path) {
     length = read(fd, bytes, sizeof bytes);
   }
   close(fd);
-  size_t crLf = 0;
-  size_t alone = 0;
-  bool crAlone = false;
+  bool crLf = false;
+  bool alone = false;
   for (ssize_t i = 0; i < length; ++i) {
     if (bytes[i] == '\r' && i + 1 < length && bytes[i + 1] == '\n') {
-      ++crLf;
+      crLf = true;
       ++i;
     } else if (bytes[i] == '\n' || (bytes[i] == '\r' && i + 1 < length)) {
-      ++alone;
-      crAlone = crAlone || bytes[i] == '\r';
+      alone = true;
     }
   }
-  if (alone == 0) {
-    return LineEnds::kCrLf;
-  }
-  if (crLf > 0) {
-    return LineEnds::kMixed;
-  }
-  return crAlone ? LineEnds::kCrAlone : LineEnds::kLfAlone;
+  return crLf && alone;
 }
 
 // name as one word of a shell command that takes it for a file, never for an option: a relative
@@ -136,20 +128,11 @@ std::string explain(const std::string& found, const std::string& text) {
   if (const std::string why = whyUnreadable(found); !why.empty()) {
     return format + ", but " + why;
   }
-  const std::string file = shellWord(found);
-  const std::string mustEnd = format + ", whose lines must end in CR LF, but ";
-  const std::string runOne = "; to fix it, run one of: orvane crlf " + file + " -o OUT; ";
-  switch (lineEndsOf(found)) {
-    case LineEnds::kLfAlone:
-      return mustEnd + "this file's end in LF alone" + runOne + "unix2dos " + file +
-             "; sed -i 's/$/\\r/' " + file;
-    case LineEnds::kCrAlone:
-      return mustEnd + "this file's end in CR alone" + runOne + "sed -i 's/\\r/\\r\\n/g' " + file;
-    case LineEnds::kMixed:
-      return mustEnd + "some of this file's end in LF or CR alone; to fix it, run: orvane crlf " +
-             file + " -o OUT";
-    case LineEnds::kCrLf:
-      break;
+  if (hasMixedLineEnds(found)) {
+    return format +
+           ", whose lines must end in CR LF, but some of this file's end in LF or CR alone; to fix "
+           "it, run: orvane crlf " +
+           shellWord(found) + " -o OUT";
   }
   return format + "; its data does not follow that format where the text above says";
 }
@@ -172,12 +155,8 @@ FileReport fileReport(const std::string& path, const std::string& found, bool pr
   return report;
 }
 
-bool measuredAsTypeAOrB(const std::string& note) {
-  return note == kTypeANote || note == kTypeBNote;
-}
-
-bool saysShadedBlack(const std::string& note) {
-  return note == kTopHemisphereNote;
+bool measuredAsTypeA(const std::string& note) {
+  return note == kTypeANote;
 }
 
 FileReport failedReport(const std::string& path, const std::string& text) {

@@ -28,12 +28,9 @@ constexpr const char* kShadedBlack =
 FileReport fileReport(const std::string& path, const std::string& found, bool prepared,
                       const std::string& text);
 
-// Whether the plug-in's note says that the file was measured as photometric type A or B, whose
-// vertical angles may run from -90 to 90 degrees.
-bool measuredAsTypeAOrB(const std::string& note);
-
-// Whether the plug-in's note says that the file shades black (the upper hemisphere alone).
-bool saysShadedBlack(const std::string& note);
+// Whether the plug-in's note says that the file was measured as photometric type A and read as
+// type C, whose vertical angles may run from -90 to 90 degrees.
+bool measuredAsTypeA(const std::string& note);
 
 // A report that the command makes itself, for a file that it did not give to the plug-in.
 FileReport failedReport(const std::string& path, const std::string& text);

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "commands.h"
+#include "luminaire_file.h"
+#include "photometry_report.h"
 #include "printable_text.h"
 
 namespace {
@@ -28,6 +30,16 @@ nlohmann::ordered_json rowsJson(const std::vector<Row>& rows) {
   return list;
 }
 
+// The figures that summary gives, of the file that the plug-in read; null when it read none.
+nlohmann::ordered_json photometryOf(const std::string& found) {
+  Luminaire luminaire;
+  std::string error;
+  if (found.empty() || !readPhotometryFile(found, luminaire, error) || !luminaire.read()) {
+    return nullptr;
+  }
+  return photometryJson(luminaire, figuresOf(luminaire));
+}
+
 }  // namespace
 
 int runInfo(PluginSession& session, const CommandLine& commandLine) {
@@ -49,6 +61,7 @@ int runInfo(PluginSession& session, const CommandLine& commandLine) {
     nlohmann::ordered_json json = reportJson(report, false);
     json["rows"] = rowsJson(panel.rows);
     json["status"] = panel.status;
+    json["photometry"] = photometryOf(report.loaded ? session.fileName() : "");
     std::printf("%s\n", jsonText(json).c_str());
   } else {
     for (const auto& [label, value] : panel.rows) {

@@ -34,7 +34,7 @@ int runPlot(PluginSession& session, const CommandLine& commandLine) {
             light);
         // Such a file's lower half alone, 0 to 90 degrees, is shaded from v = 1 down to 0.5 and
         // leaves the upper half dark; a file from -90 to 90 degrees spans the whole texture.
-        if (measuredAsTypeAOrB(note) && light.upperHalfLit) {
+        if (measuredAsTypeA(note) && light.upperHalfLit) {
           diagram.firstVerticalAngle = -90;
         }
         // Asked once the samples are taken: the panel's read changes the status field.

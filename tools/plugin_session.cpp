@@ -103,8 +103,7 @@ int PluginSession::renderFile(const std::string& file,
 
 FileReport PluginSession::report(const std::string& file, const ShaderRender& render) const {
   FileReport report = fileReport(file, fileName(), render.prepared(), render.status());
-  if (report.loaded && !std::any_of(report.notes.begin(), report.notes.end(), saysShadedBlack) &&
-      shadesBlack(*shader_.node)) {
+  if (report.loaded && shadesBlack(*shader_.node)) {
     report.notes.emplace_back(kShadedBlack);
   }
   return report;

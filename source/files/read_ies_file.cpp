@@ -4,9 +4,11 @@
 
 #include "diagnostics/debug_helper.h"
 #include "files/finish_grid.h"
+#include "files/line_ends.h"
 #include "files/tokenisers.h"
 #include "photometry/luminaire.h"
 #include "photometry/messages.h"
+#include "photometry/type_b_conversion.h"
 #include "sdk/files.h"
 #include "sdk/host_services.h"
 
@@ -39,6 +41,7 @@ Int32 readText(FileFormat format, IesData& data, BaseContainer* container, Int32
   {  // the text is released before the finishing steps, which may need room for a second grid
     String text;
     getFileContent(fileName, text);
+    readLoneLineEndsAsCrLf(text);
     luminaire = readLuminaireText(format, text.View());
   }
   for (InfoRow& row : luminaire.rows) {
@@ -54,6 +57,9 @@ Int32 readText(FileFormat format, IesData& data, BaseContainer* container, Int32
   RawGrid& grid = luminaire.grid;
   Int32 read = 0;
   if (luminaire.read()) {
+    if (luminaire.photometricType == kTypeB) {
+      convertTypeBToTypeC(grid);
+    }
     finishGrid(data, grid);
     read = 1;
   } else {

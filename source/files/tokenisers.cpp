@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "photometry/large_buffer.h"
@@ -19,7 +20,11 @@ void getFileContent(Filename fileName, String& text) {
   if (file->Open(fileName, FILEOPEN_READ, FILEDIALOG_NONE, BYTEORDER_MOTOROLA, 0x43344443,
                  0x43344431)) {
     const Int64 length = file->GetLength();
-    if (length >= 0 && length < std::numeric_limits<Int32>::max()) {
+    if (length >= std::numeric_limits<Int32>::max()) {
+      // Positions in the text are 32-bit: a longer file is memory that its text cannot have.
+      throw std::bad_alloc();
+    }
+    if (length >= 0) {
       std::string bytes;
       reserveLarge(bytes, static_cast<std::size_t>(length));
       bytes.resize(static_cast<std::size_t>(length));

@@ -7,8 +7,8 @@
 #include "photometry/text_pieces.h"
 #include "sdk/filename.h"
 
-// The whole file as text, up to its first zero byte; empty when it cannot be opened or is too
-// long for 32-bit positions.
+// The whole file as text, up to its first zero byte; empty when it cannot be opened. A file too
+// long for 32-bit positions throws std::bad_alloc, as memory that runs out.
 void getFileContent(Filename fileName, String& text);
 
 // Every occurrence of search replaced by replacement. The search goes on at the start of each

@@ -3,7 +3,6 @@
 
 #include <new>
 
-#include "photometry/messages.h"
 #include "shading/shade.h"
 
 ShaderData* OrvaneData::Alloc() {
@@ -37,10 +36,6 @@ Int32 OrvaneData::InitRender(BaseShader* shader, const InitRenderStruct& /*info*
   } catch (const std::bad_alloc&) {
     renderGrids.publish(ticket, RenderGrid());
     debugHelper("IES: not enough memory to read the file", container, multicheckMode, Filename());
-  }
-  // Said once per render here rather than by every sample: render threads write nothing shared.
-  if (showsTopHemisphereOnly(renderGrids.current())) {
-    debugHelper(kTopHemisphereNote, container, 0, Filename());
   }
   return 0;
 }

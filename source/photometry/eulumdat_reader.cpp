@@ -212,6 +212,7 @@ void appendHeaderRows(const Header& header, Luminaire& luminaire) {
   if (isLinearLuminaire(header[kTypeLine])) {
     luminaire.notes.push_back(kLinearLuminaireNote);
   }
+  luminaire.statesVerticalAxisSymmetry = header[kTypeLine] == "1";
 }
 
 // The lamp sets, the stated ratios and the scale to candela, from the lines between the header

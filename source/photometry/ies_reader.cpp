@@ -2,7 +2,9 @@
 // candela values of one file's text.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -11,6 +13,7 @@
 #include "photometry/messages.h"
 #include "photometry/number_conversion.h"
 #include "photometry/text_pieces.h"
+#include "photometry/type_b_conversion.h"
 
 namespace {
 
@@ -103,24 +106,35 @@ bool includesTiltData(std::string_view value) {
 // separators counts as one.
 constexpr CharacterSet kNumberSeparators(" \t\r\n,");
 
+// The number of angle and factor pairs in a tilt block. A whole number beyond the 32-bit range
+// claims more pairs than any file holds: the block then takes the rest of the text, and the file
+// ends inside it. A negative count, a fraction or a text that is no number counts as 0.
+Int64 tiltPairCount(std::string_view count) {
+  const double pairs = parseDouble(count);
+  if (pairs > std::numeric_limits<Int32>::max() && pairs == std::trunc(pairs)) {
+    return std::numeric_limits<Int64>::max() / 2;
+  }
+  return std::max(toInt32(count), Int32{0});
+}
+
 // Passes over the tilt block that follows a TILT=INCLUDE line: the lamp-to-luminaire geometry,
-// the number N of angle and factor pairs, N angles and N factors. A negative N counts as 0.
+// the number N of angle and factor pairs, N angles and N factors.
 void skipTiltBlock(TextPieces& pieces) {
   std::string_view count;
   if (pieces.skip(1) && pieces.nextFilled(count)) {
-    pieces.skip(2 * static_cast<Int64>(std::max(toInt32(count), Int32{0})));
+    pieces.skip(2 * tiltPairCount(count));
   }
 }
 
-// The note of a good read: that the file's photometric type is read as another, or else that
-// values in its angles or its grid were no numbers and read as 0. A wrong type turns the whole
-// picture, so its note wins.
+// The note of a good read: that the file's photometric type is converted or read as another, or
+// else that values in its angles or its grid were no numbers and read as 0. A wrong type turns the
+// whole picture, so its note wins.
 struct ReadNotes {
   Int64 notNumbers = 0;
 
   void leave(Luminaire& luminaire) const {
     // The grid is shaded as type C (vertical angles from the luminaire's axis, planes around
-    // it), also where the file was measured as type A or B.
+    // it): a type B grid is converted to it, a type A grid is taken for one.
     if (luminaire.photometricType == kTypeB) {
       luminaire.notes.push_back(kTypeBNote);
     } else if (luminaire.photometricType == kTypeA) {
@@ -307,20 +321,26 @@ bool readCandelaValues(TextPieces& pieces, Luminaire& luminaire, ReadNotes& note
   return true;
 }
 
-// The coverage kinds that the first and last angles give, and the closing angle.
+// The coverage kinds that the first and last angles give, and the closing angle. A type B grid
+// covers the whole sphere once converted (after the read), and its angles need only fit the
+// conversion.
 bool chooseKinds(Luminaire& luminaire) {
   RawGrid& grid = luminaire.grid;
   const std::vector<Real>& verticalAngles = grid.verticalAngles;
   const std::vector<Real>& horizontalAngles = grid.horizontalAngles;
+  const bool typeB = luminaire.photometricType == kTypeB;
   const std::optional<VerticalRange> verticalRange =
-      kindOf(kVerticalRanges, verticalAngles.front(), verticalAngles.back());
+      typeB ? (typeBVerticalAnglesFit(verticalAngles) ? std::optional(kFullRange) : std::nullopt)
+            : kindOf(kVerticalRanges, verticalAngles.front(), verticalAngles.back());
   if (!verticalRange) {
     luminaire.failure = "IES: invalid vertical angle range";
     return false;
   }
   luminaire.verticalRange = *verticalRange;
   const std::optional<HorizontalSymmetry> horizontalSymmetry =
-      horizontalSymmetryOf(horizontalAngles.front(), horizontalAngles.back(), grid.rows);
+      typeB
+          ? (typeBHorizontalAnglesFit(horizontalAngles) ? std::optional(kFullCircle) : std::nullopt)
+          : horizontalSymmetryOf(horizontalAngles.front(), horizontalAngles.back(), grid.rows);
   if (!horizontalSymmetry) {
     luminaire.failure = "IES: invalid horizontal angle range";
     return false;

@@ -16,7 +16,7 @@ enum HorizontalSymmetry : Int32 {
 enum VerticalRange : Int32 {
   kFullRange = 0,      // 0..180 (or -90..90)
   kLowerHalf = 1,      // 0..90
-  kUpperHalfOnly = 2,  // 90..180, which the shading cannot show
+  kUpperHalfOnly = 2,  // 90..180
 };
 
 // The format of a luminaire file.

@@ -62,6 +62,8 @@ struct Luminaire {
   // scaled to its lamps.
   bool absolute = false;
   std::vector<LampSet> lampSets;
+  // EULUMDAT's type line says that the luminaire is symmetric about its vertical axis.
+  bool statesVerticalAxisSymmetry = false;
   // EULUMDAT's own light output ratio and downward flux fraction, in percent; NaN elsewhere.
   double statedLightOutputRatio = std::numeric_limits<double>::quiet_NaN();
   double statedDownwardFluxFraction = std::numeric_limits<double>::quiet_NaN();

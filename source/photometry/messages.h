@@ -6,12 +6,12 @@
 inline constexpr const char* kNoFileNameText = "IES: no filename given";
 inline constexpr const char* kWrongSuffixText = "IES: wrong file extension (not .ies or .ldt)";
 
-// Notes on a file that loaded but does not show what it seems to.
+// Notes on a file that loaded but does not show what it seems to, or that the plug-in changed on
+// its way in.
 inline constexpr const char* kLinearLuminaireNote =
     "linear luminaire found - only point light sources are supported";
-inline constexpr const char* kTopHemisphereNote = "IES: top hemisphere values found only";
 inline constexpr const char* kTypeANote = "IES: photometric type A read as type C";
-inline constexpr const char* kTypeBNote = "IES: photometric type B read as type C";
+inline constexpr const char* kTypeBNote = "IES: photometric type B converted to type C";
 inline constexpr const char* kIesNotANumberNote = "IES: a value that is not a number was read as 0";
 inline constexpr const char* kEulumdatNotANumberNote =
     "EULUMDAT: a value that is not a number was read as 0";

@@ -27,6 +27,20 @@ constexpr int kReadFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
 // What one read call may ask for on every platform.
 constexpr Int64 kLargestRead = 1 << 30;
 
+// A file's status with its length in 64 bits: Windows' struct stat holds it in 32, also in
+// 64-bit builds, and a file over 4 GiB would show a wrapped length.
+#ifdef _WIN32
+using FileStatus = struct _stat64;
+int statusOf(int handle, FileStatus& status) {
+  return _fstat64(handle, &status);
+}
+#else
+using FileStatus = struct stat;
+int statusOf(int handle, FileStatus& status) {
+  return ::fstat(handle, &status);
+}
+#endif
+
 }  // namespace
 
 bool GeFExist(const Filename& name, bool isDirectory) {
@@ -73,8 +87,8 @@ bool BaseFile::Open(const Filename& name, Int32 mode, Int32, Int32, Int32, Int32
     return false;
   }
   handle_ = ::open(name.GetString().CStr(), kReadFlags);
-  struct stat status;
-  if (handle_ < 0 || ::fstat(handle_, &status) != 0 || !S_ISREG(status.st_mode)) {
+  FileStatus status;
+  if (handle_ < 0 || statusOf(handle_, status) != 0 || !S_ISREG(status.st_mode)) {
     close();
     return false;
   }

@@ -40,7 +40,11 @@ Real shadeSample(const RenderGrid& grid, Vector& position) {
     x = x + x;
     position.x = x;
   } else if (grid.verticalRange == kUpperHalfOnly) {
-    return 0;  // reported once per render, see showsTopHemisphereOnly
+    if (x < 0.5) {
+      return 0;  // the lower half of the directions: no light
+    }
+    x = roundedDifference(double{x} + x, 1);
+    position.x = x;
   }
   x = clampToUnit(x);
   y = clampToUnit(y);
@@ -49,8 +53,4 @@ Real shadeSample(const RenderGrid& grid, Vector& position) {
 
   const GridCell cell = locateCell(grid.verticalCount, grid.horizontalCount, x, y);
   return interpolateCell(grid.candela.data(), grid.verticalCount, grid.horizontalCount, cell);
-}
-
-bool showsTopHemisphereOnly(const RenderGrid& grid) {
-  return isUsable(grid) && grid.verticalRange == kUpperHalfOnly;
 }

@@ -124,9 +124,9 @@ void IesFile::fill(const std::function<double(int h, int v)>& value) {
 std::vector<std::string> IesFile::lines() const {
   std::vector<std::string> out = header;
   out.push_back("TILT=NONE");
-  out.push_back(std::string("1 1000 1 ") + std::to_string(vertical.size()) + " " +
+  out.push_back(lamps + " " + std::to_string(vertical.size()) + " " +
                 std::to_string(horizontal.size()) + " " + photometricType + " 2 0 0 0");
-  out.push_back("1 1 10");
+  out.push_back(ballast);
   out.push_back(numbers(vertical));
   out.push_back(numbers(horizontal));
   const std::span<const double> all(values);

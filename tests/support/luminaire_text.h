@@ -44,6 +44,8 @@ struct IesFile {
   std::vector<double> vertical = {0, 90, 180};
   std::vector<double> horizontal = {0};
   std::vector<double> values = {100, 50, 0};  // row after row, a row per horizontal angle
+  std::string lamps = "1 1000 1";  // number of lamps, lumens per lamp, candela multiplier
+  std::string ballast = "1 1 10";  // ballast factor, ballast-lamp photometric factor, input watts
 
   // Sets the values to value(h, v) at horizontal index h and vertical index v.
   void fill(const std::function<double(int h, int v)>& value);

@@ -26,7 +26,8 @@ bool findIds(const OrvaneShaderClass& shaderClass, OrvaneParameterIds& ids, std:
   const auto find = [&](std::string_view symbol, int32_t& id) {
     const std::optional<int32_t> found = findParameter(shaderClass, symbol);
     if (!found) {
-      missing = symbol;
+      // A new string: assigning the view draws a false -Wrestrict from GCC 12 with -m32.
+      missing = std::string(symbol);
       return false;
     }
     id = *found;

@@ -1,0 +1,53 @@
+#include "luminaire_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+// The whole regular file at path; false with the reason when there is none.
+bool readWholeFile(const std::string& path, std::string& text, std::string& error) {
+  // Without blocking: a FIFO in the file's place must not hold the command.
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno == ENOENT ? "no such file" : std::strerror(errno);
+    return false;
+  }
+  struct stat status {};
+  bool read = fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  if (!read) {
+    error = "not a regular file";
+  } else {
+    text.resize(static_cast<std::size_t>(status.st_size));
+    std::size_t length = 0;
+    for (ssize_t got = 1; got > 0 && length < text.size();
+         length += static_cast<std::size_t>(got)) {
+      got = ::read(fd, text.data() + length, text.size() - length);
+      if (got < 0) {
+        error = std::strerror(errno);
+        read = false;
+        break;
+      }
+    }
+    text.resize(length);
+  }
+  close(fd);
+  return read;
+}
+
+}  // namespace
+
+bool readPhotometryFile(const std::string& path, Luminaire& luminaire, std::string& error) {
+  const FileFormat format = formatOfName(path);
+  std::string text;
+  if (format != kNoFormat && !readWholeFile(path, text, error)) {
+    return false;
+  }
+  text.resize(std::strlen(text.c_str()));  // up to the first zero byte
+  luminaire = readLuminaireText(format, text);
+  return true;
+}

@@ -1,0 +1,12 @@
+// A luminaire file read by the photometry library, without the plug-in: for the figures that the
+// command computes from the file's own data.
+#pragma once
+
+#include <string>
+
+#include "photometry/luminaire.h"
+
+// The file read as its suffix says, up to its first zero byte as the plug-in reads it; a name
+// with neither suffix fails as the plug-in fails it. False, with the system's reason in error,
+// when the file cannot be read.
+bool readPhotometryFile(const std::string& path, Luminaire& luminaire, std::string& error);
