@@ -382,17 +382,20 @@ TEST(OrvaneCommandSystemTest, ThePluginsResourcesAreFoundOrMissed) {
 // The fix that the command suggests works for a name that starts with '-'.
 TEST(OrvaneCommandSystemTest, HintsTakeANameStartingWithADashForAFile) {
   TemporaryDirectory folder;
-  std::string lf = IesFile{}.text();
-  lf.erase(std::remove(lf.begin(), lf.end(), '\r'), lf.end());
-  folder.write("-lf.ies", lf);
+  const std::string crlf =
+      IesFile{.header = {"IESNA:LM-63-2002", "[TEST] ramp fixture", "[MANUFAC] Orvane"}}.text();
+  std::string mixed = crlf.substr(0, 40);  // CR LF, then LF alone
+  for (char c : crlf.substr(40)) {
+    if (c != '\r') {
+      mixed += c;
+    }
+  }
+  folder.write("-mixed.ies", mixed);
   const CommandOptions here = {.workingDirectory = folder.path()};
-  const CommandResult info = orvane({"info", "--", "-lf.ies"}, here);
+  const CommandResult info = orvane({"info", "--", "-mixed.ies"}, here);
   EXPECT_EQ(info.exitCode, 1);
-  EXPECT_NE(info.err.find("run one of: orvane crlf ./-lf.ies -o OUT; unix2dos ./-lf.ies; "
-                          "sed -i 's/$/\\r/' ./-lf.ies"),
-            std::string::npos)
-      << info.err;
-  EXPECT_EQ(orvane({"crlf", "./-lf.ies", "-o", "fixed.ies"}, here).exitCode, 0);
+  EXPECT_NE(info.err.find("run: orvane crlf ./-mixed.ies -o OUT"), std::string::npos) << info.err;
+  EXPECT_EQ(orvane({"crlf", "./-mixed.ies", "-o", "fixed.ies"}, here).exitCode, 0);
   EXPECT_EQ(orvane({"info", "fixed.ies"}, here).exitCode, 0);
 }
 
