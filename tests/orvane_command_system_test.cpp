@@ -139,8 +139,14 @@ class FedCrlf {
     const char* argv[] = {command.c_str(), "crlf", fifo_.c_str(), "-o", out_.c_str(), nullptr};
     EXPECT_EQ(posix_spawn(&child_, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ),
               0);
-    writer_ = open(fifo_.c_str(), O_WRONLY);  // waits for the command to open it
+    // Once the command has opened it for reading; without waiting for ever if it never does.
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while ((writer_ = open(fifo_.c_str(), O_WRONLY | O_NONBLOCK)) < 0 &&
+           std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(1ms);
+    }
     EXPECT_GE(writer_, 0);
+    fcntl(writer_, F_SETFL, 0);
   }
   ~FedCrlf() {
     if (writer_ >= 0) {
@@ -205,8 +211,8 @@ TEST(OrvaneCommandSystemTest, NoNewFileIsLeftWhenASignalEndsTheCommand) {
       ASSERT_EQ(kill(command.pid(), signal), 0);
       if (signal == SIGXFSZ) {
         command.feed(block);
-        command.endInput();
       }
+      command.endInput();  // a command that lived on ends at the end of its input
       const int status = command.wait();
       if (signal == SIGXFSZ) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
 namespace {
 
@@ -13,6 +14,7 @@ std::atomic<const char*> pendingFile{nullptr};
 static_assert(std::atomic<const char*>::is_always_lock_free);
 
 void removePendingFileAndEnd(int signal) {
+  const int savedErrno = errno;  // a handler leaves errno as it found it
   if (const char* name = pendingFile.exchange(nullptr)) {
     unlink(name);
   }
@@ -22,6 +24,7 @@ void removePendingFileAndEnd(int signal) {
   byDefault.sa_handler = SIG_DFL;
   sigaction(signal, &byDefault, nullptr);
   raise(signal);
+  errno = savedErrno;
 }
 
 sigset_t endingSignals() {
