@@ -8,6 +8,7 @@
 
 #include "photometry/line_ends.h"
 #include "support/load_luminaire.h"
+#include "support/luminaire_text.h"
 #include "support/samples.h"
 #include "support/temporary_directory.h"
 
@@ -20,20 +21,6 @@ std::string bytesOf(const fs::path& file) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
-}
-
-// The text with each CR LF replaced by end.
-std::string withLineEnds(const std::string& text, std::string_view end) {
-  std::string changed;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, "\r\n") == 0) {
-      changed += end;
-      ++i;
-    } else {
-      changed += text[i];
-    }
-  }
-  return changed;
 }
 
 std::vector<std::string> texts(const std::vector<String>& list) {

@@ -27,15 +27,8 @@
 
 #include "support/luminaire_text.h"
 #include "support/run_command.h"
+#include "support/sanitized.h"
 #include "support/temporary_directory.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
-#else
-constexpr bool kSanitized = false;
-#endif
 
 extern char** environ;
 

@@ -27,17 +27,8 @@
 #include "support/png_file.h"
 #include "support/run_command.h"
 #include "support/samples.h"
+#include "support/sanitized.h"
 #include "support/temporary_directory.h"
-
-// Built, like the command, with AddressSanitizer or ThreadSanitizer (GCC says so by a macro,
-// Clang by a feature).
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // The user-mode emulator that runs this build's programs (qemu-user for the 32-bit Linux build),
 // empty when they run natively.
@@ -76,20 +67,6 @@ const std::string kTypeBIes =
     IesFile{.photometricType = "2", .vertical = {-90, 0, 90}, .values = {10, 100, 50}}.text();
 const std::string kTypeAIes =
     IesFile{.photometricType = "3", .vertical = {-90, 0, 90}, .values = {10, 100, 50}}.text();
-
-// The text with each CR LF replaced by end.
-std::string withLineEnds(const std::string& text, const std::string& end) {
-  std::string changed;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, "\r\n") == 0) {
-      changed += end;
-      ++i;
-    } else {
-      changed += text[i];
-    }
-  }
-  return changed;
-}
 
 // "U V" lines for every pixel centre of a width x height picture, row after row from the top.
 std::string pixelCentres(int width, int height) {

@@ -140,3 +140,16 @@ std::vector<std::string> IesFile::lines() const {
 std::string IesFile::text() const {
   return crlfLines(lines());
 }
+
+std::string withLineEnds(std::string_view text, std::string_view end) {
+  std::string changed;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.substr(i, 2) == "\r\n") {
+      changed += end;
+      ++i;
+    } else {
+      changed += text[i];
+    }
+  }
+  return changed;
+}

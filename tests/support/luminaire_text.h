@@ -14,6 +14,9 @@ std::string numberText(double value);
 std::string crlfLines(std::initializer_list<std::string_view> lines);
 std::string crlfLines(const std::vector<std::string>& lines);
 
+// The text with each CR LF replaced by end.
+std::string withLineEnds(std::string_view text, std::string_view end);
+
 // A file with one set of lamps, laid out as the format says: 42 header lines, Mc C-plane angles,
 // Ng gamma angles from 0 to lastGamma, then listedPlanes planes of Ng intensities.
 struct EulumdatFile {
