@@ -221,10 +221,11 @@ TEST(FiguresTest, IesIntensitiesInCandela) {
     const Luminaire luminaire = readIesText(file.text());
     SCOPED_TRACE(c.lamps);
     ASSERT_TRUE(luminaire.read());
-    EXPECT_DOUBLE_EQ(luminaire.candelaScale, c.scale);
+    // The ballast factors are read as Real.
+    EXPECT_NEAR(luminaire.candelaScale, c.scale, c.scale * kRealRounding);
     EXPECT_EQ(luminaire.absolute, c.absolute);
     const Figures figures = figuresOf(luminaire);
-    EXPECT_DOUBLE_EQ(figures.peakCandela, 100 * c.scale);
+    EXPECT_NEAR(figures.peakCandela, 100 * c.scale, 100 * c.scale * kRealRounding);
     if (c.absolute) {
       EXPECT_TRUE(std::isnan(figures.lampLumens));
       EXPECT_TRUE(std::isnan(figures.efficiency));
