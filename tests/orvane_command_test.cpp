@@ -18,7 +18,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -37,14 +36,6 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
 #else
 constexpr bool kSanitized = false;
-#endif
-
-// The user-mode emulator that runs this build's programs (qemu-user for the 32-bit Linux build),
-// empty when they run natively.
-#ifdef ORVANE_TEST_EMULATOR
-constexpr std::string_view kEmulator = ORVANE_TEST_EMULATOR;
-#else
-constexpr std::string_view kEmulator = "";
 #endif
 
 namespace {
@@ -873,8 +864,7 @@ TEST(OrvaneCommandTest, RunningOutOfMemoryIsAFailure) {
     GTEST_SKIP() << "a sanitizer's runtime needs more address space than the limit leaves";
   }
   if (!kEmulator.empty()) {
-    GTEST_SKIP() << "the address-space limit would fall on the emulator (" << kEmulator
-                 << "), which then cannot allocate its code buffer";
+    GTEST_SKIP() << kAddressLimitUnderEmulator << " (" << kEmulator << ")";
   }
   TemporaryDirectory folder;
   const std::string large = folder.write("a_large.ies", largeIes()).string();
