@@ -260,6 +260,9 @@ TEST(OrvaneCommandSystemTest, CrlfStreamsInBlocks) {
   if (kSanitized) {
     return;  // a sanitizer's runtime needs more address space than the limit leaves
   }
+  if (!kEmulator.empty()) {
+    GTEST_SKIP() << kAddressLimitUnderEmulator << " (" << kEmulator << ")";
+  }
   std::string lines;
   for (int i = 0; i < 4000000; ++i) {
     lines += "1 2 3 4 5\n";
@@ -316,6 +319,9 @@ TEST(OrvaneCommandSystemTest, CheckReadsExactlyThePathItListed) {
 TEST(OrvaneCommandSystemTest, SampleFailsWhenALineCannotBeRead) {
   if (kSanitized) {
     GTEST_SKIP() << "a sanitizer's runtime needs more address space than the limit leaves";
+  }
+  if (!kEmulator.empty()) {
+    GTEST_SKIP() << kAddressLimitUnderEmulator << " (" << kEmulator << ")";
   }
   TemporaryDirectory folder;
   const std::string lamp = folder.write("ramp.ies", IesFile{}.text()).string();

@@ -18,7 +18,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -850,8 +849,7 @@ TEST(OrvaneCommandTest, RunningOutOfMemoryIsAFailure) {
     GTEST_SKIP() << "a sanitizer's runtime needs more address space than the limit leaves";
   }
   if (!kEmulator.empty()) {
-    GTEST_SKIP() << "the address-space limit would fall on the emulator (" << kEmulator
-                 << "), which then cannot allocate its code buffer";
+    GTEST_SKIP() << kAddressLimitUnderEmulator << " (" << kEmulator << ")";
   }
   TemporaryDirectory folder;
   const std::string large = folder.write("a_large.ies", largeIes()).string();

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct CommandResult {
@@ -21,6 +22,17 @@ struct CommandOptions {
   int output = kKeepOutput;
   std::vector<int> ignoredSignals = {};  // signals that the program starts with ignored
 };
+
+// The user-mode emulator that runs this build's programs (qemu-user in the 32-bit Linux build),
+// empty where they run natively. A limit on a program's address space falls on the emulator,
+// which then cannot allocate its code buffer: the tests that set one skip, saying so.
+#ifdef ORVANE_TEST_EMULATOR
+inline constexpr std::string_view kEmulator = ORVANE_TEST_EMULATOR;
+#else
+inline constexpr std::string_view kEmulator = "";
+#endif
+inline constexpr const char* kAddressLimitUnderEmulator =
+    "an address-space limit would fall on the emulator, which then cannot allocate its code buffer";
 
 // Runs arguments[0], looked for in PATH when it has no slash, with the rest as its arguments.
 CommandResult runCommand(const std::vector<std::string>& arguments,
