@@ -29,14 +29,6 @@
 #include "support/sanitized.h"
 #include "support/temporary_directory.h"
 
-// The user-mode emulator that runs this build's programs (qemu-user for the 32-bit Linux build),
-// empty when they run natively.
-#ifdef ORVANE_TEST_EMULATOR
-constexpr std::string_view kEmulator = ORVANE_TEST_EMULATOR;
-#else
-constexpr std::string_view kEmulator = "";
-#endif
-
 namespace {
 
 namespace fs = std::filesystem;
