@@ -2,6 +2,8 @@
 // that failed or has notes, and a summary.
 #include <sys/stat.h>
 
+#include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -10,10 +12,10 @@
 #include <system_error>
 
 #include "ascii_case.h"
-#include "commands.h"
 #include "luminaire_file.h"
 #include "photometry/figures.h"
 #include "printable_text.h"
+#include "subcommand.h"
 
 namespace {
 
@@ -173,8 +175,6 @@ class Checker {
   std::vector<FileReport> unlisted_;
 };
 
-}  // namespace
-
 int runCheck(PluginSession& session, const CommandLine& commandLine) {
   Checker checker(session, commandLine);
   for (const std::string& path : commandLine.operands) {
@@ -182,3 +182,28 @@ int runCheck(PluginSession& session, const CommandLine& commandLine) {
   }
   return checker.finish();
 }
+
+}  // namespace
+
+extern const Subcommand kCheckCommand = {
+    .name = "check",
+    .usage = "PATH... [-r] [--strict] [--json]",
+    .summary = "checks luminaire files, and those in folders",
+    .help =
+        "Loads each file given, and every .ies and .ldt file in each folder given (with -r also "
+        "in\n"
+        "its subfolders), as a render does. Prints a line for each file that failed, with the\n"
+        "reader's text and a line that explains it, one for each note, and ends with the summary\n"
+        "\"checked N files: F failed, W with notes\". Exits with 1 when a file failed or a folder\n"
+        "could not be listed.\n",
+    .addOptions =
+        [](CLI::App& app, CommandLine& line) {
+          app.add_option("PATH", line.operands, "luminaire files and folders")
+              ->required()
+              ->type_name("");
+          app.add_flag("-r,--recursive", line.recursive, "descend into subfolders");
+          app.add_flag("--strict", line.strict, "count a file with notes as failed");
+          addJson(app, line);
+        },
+    .run = withPlugin<runCheck>,
+};

@@ -24,8 +24,3 @@ struct CommandLine {
 
   const std::string& file() const { return operands.front(); }
 };
-
-// Parses the arguments and runs the subcommand they name; returns the process's exit code: 0 on
-// success, 1 when a file or the work failed, 2 for wrong arguments (said on standard error with
-// the usage). --help and --version print on standard output.
-int runCommandLine(int argc, char** argv, const char* version);

@@ -10,7 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "commands.h"
+#include "render_to_output.h"
+#include "subcommand.h"
 
 namespace {
 
@@ -99,8 +100,6 @@ ssize_t readBlock(int fd, char* buffer, size_t size) {
   return static_cast<ssize_t>(done);
 }
 
-}  // namespace
-
 int runCrlf(const CommandLine& commandLine) {
   const std::string& input = commandLine.file();
   const OutputFile output(commandLine.output);
@@ -145,3 +144,21 @@ int runCrlf(const CommandLine& commandLine) {
   }
   return 0;
 }
+
+}  // namespace
+
+extern const Subcommand kCrlfCommand = {
+    .name = "crlf",
+    .usage = "FILE -o OUT",
+    .summary = "writes a copy of FILE whose lines end in CR LF",
+    .help =
+        "Writes a copy of the file with every line ended by CR LF, as luminaire files must "
+        "be:\n"
+        "lines that end in LF or CR alone get CR LF, the rest is copied byte for byte.\n",
+    .addOptions =
+        [](CLI::App& app, CommandLine& line) {
+          addFile(app, line);
+          addOutput(app, line, "");
+        },
+    .run = runCrlf,
+};

@@ -3,10 +3,10 @@
 #include <string_view>
 #include <utility>
 
-#include "commands.h"
 #include "luminaire_file.h"
 #include "photometry_report.h"
 #include "printable_text.h"
+#include "subcommand.h"
 
 namespace {
 
@@ -39,8 +39,6 @@ nlohmann::ordered_json photometryOf(const std::string& found) {
   }
   return photometryJson(luminaire, figuresOf(luminaire));
 }
-
-}  // namespace
 
 int runInfo(PluginSession& session, const CommandLine& commandLine) {
   const std::string& file = commandLine.file();
@@ -75,3 +73,25 @@ int runInfo(PluginSession& session, const CommandLine& commandLine) {
   printReport(report);
   return report.loaded ? 0 : 1;
 }
+
+}  // namespace
+
+extern const Subcommand kInfoCommand = {
+    .name = "info",
+    .usage = "FILE [--json]",
+    .summary = "the file's header data as the shader's panel shows it",
+    .help =
+        "Chooses the luminaire file as the shader's panel does and prints each of the panel's\n"
+        "information rows as \"Label: value\", then \"Status: TEXT\" when the panel shows a "
+        "status.\n"
+        "A file that does not load exits with 1: the reader's own text goes to standard error,\n"
+        "followed by a line that says which format the file was read as, why it may have failed\n"
+        "and what to do. A note on a file that did load (a photometric type read as type C, a\n"
+        "linear luminaire, the upper hemisphere alone) goes to standard error and leaves exit 0.\n",
+    .addOptions =
+        [](CLI::App& app, CommandLine& line) {
+          addFile(app, line);
+          addJson(app, line);
+        },
+    .run = withPlugin<runInfo>,
+};

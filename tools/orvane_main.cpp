@@ -13,8 +13,8 @@
 #include <new>
 #include <string>
 
-#include "command_line.h"
 #include "plugin_session.h"
+#include "run_command_line.h"
 #include "signal_cleanup.h"
 
 namespace {

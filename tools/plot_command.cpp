@@ -1,12 +1,66 @@
 // orvane plot: the polar intensity diagram as SVG.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
-#include "commands.h"
 #include "polar_plot.h"
+#include "render_to_output.h"
+#include "subcommand.h"
 
 namespace {
+
+// More planes than this would crowd the diagram beyond reading.
+constexpr size_t kMaxPlanes = 6;
+
+// "C0,C90,22.5": C-plane angles from 0 to 360 degrees, the C optional; nothing when the text
+// is not such a list of at most kMaxPlanes angles.
+std::optional<std::vector<double>> parsePlanes(std::string_view text) {
+  std::vector<double> planes;
+  size_t start = 0;
+  while (start <= text.size() && planes.size() < kMaxPlanes) {
+    const size_t comma = std::min(text.find(',', start), text.size());
+    std::string_view item = text.substr(start, comma - start);
+    if (item.starts_with('C') || item.starts_with('c')) {
+      item.remove_prefix(1);
+    }
+    double angle = -1;
+    const char* end = item.data() + item.size();
+    auto [stop, error] = std::from_chars(item.data(), end, angle);
+    if (error != std::errc() || stop != end || !(angle >= 0 && angle <= 360)) {
+      return std::nullopt;
+    }
+    planes.push_back(angle);
+    start = comma + 1;
+  }
+  if (start <= text.size()) {
+    return std::nullopt;  // more than kMaxPlanes
+  }
+  return planes;
+}
+
+void addPlanes(CLI::App& app, CommandLine& line) {
+  app.add_option_function<std::string>(
+         "--planes",
+         [&line](const std::string& text) {
+           std::optional<std::vector<double>> planes = parsePlanes(text);
+           if (!planes) {
+             throw CLI::ValidationError("--planes wants up to " + std::to_string(kMaxPlanes) +
+                                        " C-plane angles from 0 to 360, such as C0,C45,C90, "
+                                        "not '" +
+                                        text + "'");
+           }
+           line.planes = std::move(*planes);
+         },
+         "the C-planes to draw (default C0,C90); each is drawn with its opposite half, C0 with "
+         "C180")
+      ->option_text("C0,C90,...");
+}
 
 // The luminaire's name as the panel shows it (the IES keyword LUMINAIRE, the EULUMDAT name), or
 // nothing.
@@ -19,8 +73,6 @@ std::string luminaireName(PluginSession& session, const std::string& file) {
   }
   return "";
 }
-
-}  // namespace
 
 int runPlot(PluginSession& session, const CommandLine& commandLine) {
   return renderToOutput(
@@ -51,3 +103,26 @@ int runPlot(PluginSession& session, const CommandLine& commandLine) {
         });
       });
 }
+
+}  // namespace
+
+extern const Subcommand kPlotCommand = {
+    .name = "plot",
+    .usage = "FILE -o OUT.svg [--planes C0,C90,...]",
+    .summary = "the polar intensity diagram as SVG",
+    .help =
+        "Draws the polar intensity diagram of the file as SVG: vertical C-planes over the "
+        "vertical\n"
+        "angle (0 degrees pointing down), relative to the luminaire's peak, under the "
+        "luminaire's\n"
+        "name. Besides the planes asked for, the C-plane through the peak is drawn, labelled "
+        "with\n"
+        "its angle, when none of them comes within half a percent of the peak.\n",
+    .addOptions =
+        [](CLI::App& app, CommandLine& line) {
+          addFile(app, line);
+          addOutput(app, line, ".svg");
+          addPlanes(app, line);
+        },
+    .run = withPlugin<runPlot>,
+};

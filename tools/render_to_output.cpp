@@ -1,5 +1,5 @@
 // What render and plot share: their output, checked before any work, and the loaded file.
-#include "commands.h"
+#include "render_to_output.h"
 
 bool refuseInput(const OutputFile& output, const std::string& outputName,
                  const std::string& input) {

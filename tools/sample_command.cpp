@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "commands.h"
+#include "subcommand.h"
 
 namespace {
 
@@ -83,8 +83,6 @@ class InputLines {
   size_t capacity_ = 0;
 };
 
-}  // namespace
-
 int runSample(PluginSession& session, const CommandLine& commandLine) {
   return session.renderFile(commandLine.file(), [](const ShaderNode& node) {
     bool allRead = true;
@@ -113,3 +111,20 @@ int runSample(PluginSession& session, const CommandLine& commandLine) {
     return allRead ? 0 : 1;
   });
 }
+
+}  // namespace
+
+extern const Subcommand kSampleCommand = {
+    .name = "sample",
+    .usage = "FILE < LINES_OF_U_V",
+    .summary = "the grey value of each \"U V\" line of standard input",
+    .help =
+        "Loads the file as a render does and reads texture coordinates from standard input, one\n"
+        "line \"U V\" each (u around the vertical axis, 0 to 1 for 0 to 360 degrees; v = 1 at the\n"
+        "first vertical angle, v = 0 at the last). Prints each sample's grey value with 17\n"
+        "significant digits, one a line. A line that is not two numbers is reported with its "
+        "number\n"
+        "on standard error, and the command then exits with 1.\n",
+    .addOptions = addFile,
+    .run = withPlugin<runSample>,
+};

@@ -1,12 +1,16 @@
 // orvane summary: the photometric figures of luminaire files, computed by the photometry library
 // from each file's own data, without the plug-in.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 
-#include "commands.h"
 #include "file_report.h"
 #include "luminaire_file.h"
 #include "photometry_report.h"
 #include "printable_text.h"
+#include "subcommand.h"
+
+namespace {
 
 int runSummary(const CommandLine& commandLine) {
   nlohmann::ordered_json files = nlohmann::ordered_json::array();
@@ -40,3 +44,32 @@ int runSummary(const CommandLine& commandLine) {
   std::fflush(stdout);
   return exitCode;
 }
+
+}  // namespace
+
+extern const Subcommand kSummaryCommand = {
+    .name = "summary",
+    .usage = "FILE... [--json]",
+    .summary = "the photometric figures of luminaire files",
+    .help =
+        "Reads each file with the photometry library, without the plug-in, and prints the "
+        "figures\n"
+        "that a lighting artist sets a light by and a designer checks against a data sheet:\n"
+        "absolute or relative photometry, the lamps, the luminous flux integrated over the "
+        "measured\n"
+        "grid, the efficiency (for EULUMDAT the light output ratio and downward flux fraction "
+        "beside\n"
+        "the file's own), the peak intensity and its direction, beam (50 %) and field (10 %) "
+        "angles\n"
+        "through the peak, the efficacy, and the intensity in candela that a renderer's light "
+        "needs\n"
+        "for the texture's peak of 1. Exits with 1 when a file does not read.\n",
+    .addOptions =
+        [](CLI::App& app, CommandLine& line) {
+          app.add_option("FILE", line.operands, "luminaire files (.ies or .ldt)")
+              ->required()
+              ->type_name("");
+          addJson(app, line);
+        },
+    .run = runSummary,
+};

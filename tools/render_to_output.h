@@ -1,5 +1,4 @@
-// The orvane command's subcommands. Each returns the process's exit code: 0 on success, 1 when
-// the file or the work failed, 2 when the arguments ask for something it refuses to do.
+// What the subcommands that write a file share: their output, checked before any work.
 #pragma once
 
 #include <functional>
@@ -8,14 +7,6 @@
 #include "command_line.h"
 #include "output_file.h"
 #include "plugin_session.h"
-
-int runInfo(PluginSession& session, const CommandLine& commandLine);
-int runSample(PluginSession& session, const CommandLine& commandLine);
-int runRender(PluginSession& session, const CommandLine& commandLine);
-int runPlot(PluginSession& session, const CommandLine& commandLine);
-int runCheck(PluginSession& session, const CommandLine& commandLine);
-int runCrlf(const CommandLine& commandLine);
-int runSummary(const CommandLine& commandLine);
 
 // The work of render and plot on the loaded file: it writes its result to the output and
 // returns the empty text on success, otherwise what went wrong.

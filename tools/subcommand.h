@@ -1,0 +1,45 @@
+// A subcommand of the orvane command in one row, defined in its own file beside its run
+// function, and the options that several subcommands share.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "command_line.h"
+#include "plugin_session.h"
+
+namespace CLI {
+class App;
+}
+
+struct Subcommand {
+  const char* name;
+  const char* usage;    // what follows the name in its usage line
+  const char* summary;  // its line in the overview of orvane --help
+  const char* help;     // what it does, between its usage and its options
+  void (*addOptions)(CLI::App& app, CommandLine& line);
+  // Returns the process's exit code: 0 on success, 1 when the file or the work failed, 2 when
+  // the arguments ask for something it refuses to do.
+  int (*run)(const CommandLine& line);
+};
+
+// Every subcommand, in the order of the overview.
+std::span<const Subcommand* const> subcommands();
+
+// The one luminaire file, FILE.
+void addFile(CLI::App& app, CommandLine& line);
+// The output, -o OUT: "-" for standard output; a name with a suffix must have the one that the
+// subcommand writes (none: any), so that an SVG never lands in a .png file.
+void addOutput(CLI::App& app, CommandLine& line, std::string suffix);
+void addJson(CLI::App& app, CommandLine& line);
+
+// A subcommand's run on the loaded and started plug-in.
+template <int (*command)(PluginSession&, const CommandLine&)>
+int withPlugin(const CommandLine& line) {
+  PluginSession session(line);
+  if (!session.ok()) {
+    printError(session.error());
+    return 1;
+  }
+  return command(session, line);
+}
