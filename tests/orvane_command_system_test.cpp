@@ -25,9 +25,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/address_limit.h"
 #include "support/luminaire_text.h"
 #include "support/run_command.h"
-#include "support/sanitized.h"
 #include "support/temporary_directory.h"
 
 extern char** environ;
@@ -257,11 +257,8 @@ TEST(OrvaneCommandSystemTest, CrlfStreamsInBlocks) {
   ASSERT_EQ(orvane({"crlf", input, "-o", out.string()}).exitCode, 0);
   EXPECT_EQ(readText(out), withCrLf(text));
 
-  if (kSanitized) {
-    return;  // a sanitizer's runtime needs more address space than the limit leaves
-  }
-  if (!kEmulator.empty()) {
-    GTEST_SKIP() << kAddressLimitUnderEmulator << " (" << kEmulator << ")";
+  if (const std::string reason = addressLimitSkipReason(); !reason.empty()) {
+    GTEST_SKIP() << reason;
   }
   std::string lines;
   for (int i = 0; i < 4000000; ++i) {
@@ -317,11 +314,8 @@ TEST(OrvaneCommandSystemTest, CheckReadsExactlyThePathItListed) {
 // A line of standard input that cannot be read (one longer than the memory left) ends sample with
 // a message and exit code 1, not as the end of the input.
 TEST(OrvaneCommandSystemTest, SampleFailsWhenALineCannotBeRead) {
-  if (kSanitized) {
-    GTEST_SKIP() << "a sanitizer's runtime needs more address space than the limit leaves";
-  }
-  if (!kEmulator.empty()) {
-    GTEST_SKIP() << kAddressLimitUnderEmulator << " (" << kEmulator << ")";
+  if (const std::string reason = addressLimitSkipReason(); !reason.empty()) {
+    GTEST_SKIP() << reason;
   }
   TemporaryDirectory folder;
   const std::string lamp = folder.write("ramp.ies", IesFile{}.text()).string();

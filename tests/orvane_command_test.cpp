@@ -22,11 +22,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/address_limit.h"
 #include "support/luminaire_text.h"
 #include "support/png_file.h"
 #include "support/run_command.h"
 #include "support/samples.h"
-#include "support/sanitized.h"
 #include "support/temporary_directory.h"
 
 namespace {
@@ -837,11 +837,8 @@ TEST(OrvaneCommandTest, ControlCharactersInNamesAreEscaped) {
 // Memory that runs out, in the plug-in's read or in the command, fails with a message that
 // says so; the batch check goes on with the next file.
 TEST(OrvaneCommandTest, RunningOutOfMemoryIsAFailure) {
-  if (kSanitized) {
-    GTEST_SKIP() << "a sanitizer's runtime needs more address space than the limit leaves";
-  }
-  if (!kEmulator.empty()) {
-    GTEST_SKIP() << kAddressLimitUnderEmulator << " (" << kEmulator << ")";
+  if (const std::string reason = addressLimitSkipReason(); !reason.empty()) {
+    GTEST_SKIP() << reason;
   }
   TemporaryDirectory folder;
   const std::string large = folder.write("a_large.ies", largeIes()).string();

@@ -4,11 +4,10 @@
 
 #include <bit>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 
 #include "photometry/number_conversion.h"
+#include "support/temporary_directory.h"
 
 namespace {
 
@@ -220,17 +219,15 @@ TEST(NumberConversionTest, ReadsPlainNumbersAndRejectsTheRest) {
 }
 
 TEST(GetFileContentTest, ReadsTheBytesUpToTheFirstZero) {
-  const auto dir = std::filesystem::path(testing::TempDir()) / "orvane_file_content";
-  std::filesystem::create_directories(dir);
+  const TemporaryDirectory folder;
   const auto write = [&](const char* name, std::string_view bytes) {
-    std::ofstream(dir / name, std::ios::binary).write(bytes.data(), std::ssize(bytes));
-    return Filename(String((dir / name).string()));
+    return Filename(String(folder.write(name, bytes).string()));
   };
   String text("stale");
   getFileContent(write("plain.ies", "a\r\nb\nc\r"), text);
   EXPECT_EQ(text.Std(), "a\r\nb\nc\r");
   getFileContent(write("zero.ies", std::string_view("ab\0cd", 5)), text);
   EXPECT_EQ(text.Std(), "ab");
-  getFileContent(Filename(String((dir / "missing.ies").string())), text);
+  getFileContent(Filename(String(folder.file("missing.ies").string())), text);
   EXPECT_EQ(text.Std(), "");
 }

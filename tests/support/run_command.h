@@ -31,8 +31,6 @@ inline constexpr std::string_view kEmulator = ORVANE_TEST_EMULATOR;
 #else
 inline constexpr std::string_view kEmulator = "";
 #endif
-inline constexpr const char* kAddressLimitUnderEmulator =
-    "an address-space limit would fall on the emulator, which then cannot allocate its code buffer";
 
 // Runs arguments[0], looked for in PATH when it has no slash, with the rest as its arguments.
 CommandResult runCommand(const std::vector<std::string>& arguments,
