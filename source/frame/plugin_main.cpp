@@ -29,9 +29,9 @@ Bool PluginStart() {
 
 Bool PluginMessage(Int32 id, void* /*data*/) {
   switch (id) {
-    case 0:
+    case ORVANE_MSG_PLUGINS_LOADED:
       return true;
-    case 1:
+    case ORVANE_MSG_INIT_RESOURCES:
       return GeResource().Init();
     default:
       return false;

@@ -40,7 +40,7 @@ ShaderData* dataOf(OrvaneNode* node) {
 
 // No C++ exception may cross into the host: a hook that throws answers with its failure value.
 template <typename Result, typename Call>
-Result guarded(Result failure, Call call) noexcept {
+Result withoutThrowing(Result failure, Call call) noexcept {
   try {
     return call();
   } catch (...) {
@@ -49,7 +49,7 @@ Result guarded(Result failure, Call call) noexcept {
 }
 
 OrvaneNode* allocNode(const OrvaneShaderClass* shaderClass) {
-  return guarded<OrvaneNode*>(nullptr, [&]() -> OrvaneNode* {
+  return withoutThrowing<OrvaneNode*>(nullptr, [&]() -> OrvaneNode* {
     const auto registration =
         std::find_if(registrations().begin(), registrations().end(),
                      [&](const Registration& r) { return &r.table == shaderClass; });
@@ -69,38 +69,38 @@ void freeNode(OrvaneNode* node) {
 }
 
 int32_t initNode(OrvaneNode* node) {
-  return guarded<int32_t>(0, [&] { return dataOf(node)->Init(shaderOf(node)) ? 1 : 0; });
+  return withoutThrowing<int32_t>(0, [&] { return dataOf(node)->Init(shaderOf(node)) ? 1 : 0; });
 }
 
 // A node answers every message, handled or not.
 int32_t messageNode(OrvaneNode* node, int32_t type, void* data) {
-  return guarded<int32_t>(
+  return withoutThrowing<int32_t>(
       1, [&] { return dataOf(node)->Message(shaderOf(node), type, data) ? 1 : 0; });
 }
 
-int32_t renderInfo(OrvaneNode* node) {
-  return guarded<int32_t>(0, [&] { return dataOf(node)->GetRenderInfo(shaderOf(node)); });
+int32_t getRenderInfoNode(OrvaneNode* node) {
+  return withoutThrowing<int32_t>(0, [&] { return dataOf(node)->GetRenderInfo(shaderOf(node)); });
 }
 
 // A render never fails toward the host: what went wrong shows in the node's status field.
-int32_t initRender(OrvaneNode* node) {
-  return guarded<int32_t>(
+int32_t initRenderNode(OrvaneNode* node) {
+  return withoutThrowing<int32_t>(
       0, [&] { return dataOf(node)->InitRender(shaderOf(node), InitRenderStruct{}); });
 }
 
-void freeRender(OrvaneNode* node) {
-  guarded<int>(0, [&] {
+void freeRenderNode(OrvaneNode* node) {
+  withoutThrowing<int>(0, [&] {
     dataOf(node)->FreeRender(shaderOf(node));
     return 0;
   });
 }
 
-void output(OrvaneNode* node, OrvaneSample* sample, double rgb[3]) {
+void outputNode(OrvaneNode* node, OrvaneSample* sample, double rgb[3]) {
   ChannelData channel;
   channel.p = Vector{static_cast<Real>(sample->p[0]), static_cast<Real>(sample->p[1]),
                      static_cast<Real>(sample->p[2])};
-  const Vector colour =
-      guarded<Vector>(Vector{}, [&] { return dataOf(node)->Output(shaderOf(node), &channel); });
+  const Vector colour = withoutThrowing<Vector>(
+      Vector{}, [&] { return dataOf(node)->Output(shaderOf(node), &channel); });
   sample->p[0] = channel.p.x;
   sample->p[1] = channel.p.y;
   sample->p[2] = channel.p.z;
@@ -109,8 +109,8 @@ void output(OrvaneNode* node, OrvaneSample* sample, double rgb[3]) {
   rgb[2] = colour.z;
 }
 
-void setParameter(OrvaneNode* node, int32_t id, int32_t kind, const char* text) {
-  guarded<int>(0, [&] {
+void setParameterNode(OrvaneNode* node, int32_t id, int32_t kind, const char* text) {
+  withoutThrowing<int>(0, [&] {
     BaseContainer* container = shaderOf(node)->GetDataInstance();
     if (kind == ORVANE_PARAM_FILENAME) {
       container->SetFilename(id, Filename(text));
@@ -121,11 +121,11 @@ void setParameter(OrvaneNode* node, int32_t id, int32_t kind, const char* text) 
   });
 }
 
-int32_t getParameter(OrvaneNode* node, int32_t id, char* buffer, int32_t size) {
+int32_t getParameterNode(OrvaneNode* node, int32_t id, char* buffer, int32_t size) {
   if (size > 0) {
     buffer[0] = '\0';  // what the host reads should the copy fail
   }
-  return guarded<int32_t>(0, [&] {
+  return withoutThrowing<int32_t>(0, [&] {
     const String text = shaderOf(node)->GetDataInstance()->GetString(id);
     if (size > 0) {
       const std::size_t copied = std::min(text.Std().size(), static_cast<std::size_t>(size - 1));
@@ -166,12 +166,12 @@ Bool RegisterShaderPlugin(Int32 id, const String& name, Int32 /*info*/, DataAllo
   table.free = freeNode;
   table.init = initNode;
   table.message = messageNode;
-  table.getRenderInfo = renderInfo;
-  table.initRender = initRender;
-  table.freeRender = freeRender;
-  table.output = output;
-  table.setParameter = setParameter;
-  table.getParameter = getParameter;
+  table.getRenderInfo = getRenderInfoNode;
+  table.initRender = initRenderNode;
+  table.freeRender = freeRenderNode;
+  table.output = outputNode;
+  table.setParameter = setParameterNode;
+  table.getParameter = getParameterNode;
   table.parameterCount = static_cast<int32_t>(registration.parameters.size());
   table.parameters = registration.parameters.data();
   if (host->registerShader(host->host, &table) == 0) {

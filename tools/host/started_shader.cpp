@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "orvane/ids.h"
+#include "orvane/info_row_symbols.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ std::optional<int32_t> findParameter(const OrvaneShaderClass& shaderClass,
 }
 
 // The ids of the symbols the node needs; false, naming the first missing symbol, when one is not
-// there. The information rows run from ORVANE_INFO_LABEL/ORVANE_INFO_VALUE over
-// ORVANE_INFO_LABEL_1/ORVANE_INFO_VALUE_1 on, as far as the description declares them.
+// there. The information rows are taken from the top as far as the description declares them.
 bool findIds(const OrvaneShaderClass& shaderClass, OrvaneParameterIds& ids, std::string& missing) {
   const auto find = [&](std::string_view symbol, int32_t& id) {
     const std::optional<int32_t> found = findParameter(shaderClass, symbol);
@@ -37,15 +37,15 @@ bool findIds(const OrvaneShaderClass& shaderClass, OrvaneParameterIds& ids, std:
       !find("ORVANE_MULTICHECK", ids.multicheck)) {
     return false;
   }
-  for (int row = 0;; ++row) {
-    const std::string suffix = row == 0 ? "" : std::string("_").append(std::to_string(row));
-    const std::optional<int32_t> label = findParameter(shaderClass, "ORVANE_INFO_LABEL" + suffix);
-    const std::optional<int32_t> value = findParameter(shaderClass, "ORVANE_INFO_VALUE" + suffix);
+  for (const auto& [labelSymbol, valueSymbol] : kInfoRowSymbols) {
+    const std::optional<int32_t> label = findParameter(shaderClass, labelSymbol);
+    const std::optional<int32_t> value = findParameter(shaderClass, valueSymbol);
     if (!label || !value) {
-      return true;
+      break;
     }
     ids.infoRows.push_back({*label, *value});
   }
+  return true;
 }
 
 }  // namespace
