@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
+#include "photometry/line_ends.h"
 #include "render_to_output.h"
 #include "subcommand.h"
 
@@ -49,12 +51,13 @@ class CrLfConversion {
       if (in == end) {
         break;
       }
-      if (*in == '\r' && in + 1 == end) {
+      const LineEnd found = lineEndAt(std::string_view(in, static_cast<size_t>(end - in)), 0);
+      if (found == LineEnd::kUndecided) {
         crPending_ = true;
         break;
       }
       out = lineEnd(out);
-      in += *in == '\r' && in[1] == '\n' ? 2 : 1;
+      in += lengthOf(found);
     }
     return static_cast<size_t>(out - converted);
   }

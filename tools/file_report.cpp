@@ -11,6 +11,7 @@
 #include <limits>
 #include <string_view>
 
+#include "photometry/line_ends.h"
 #include "photometry/messages.h"
 
 namespace {
@@ -60,15 +61,14 @@ bool hasMixedLineEnds(const std::string& path) {
     length = read(fd, bytes, sizeof bytes);
   }
   close(fd);
+  const std::string_view text(bytes, static_cast<size_t>(std::max<ssize_t>(length, 0)));
   bool crLf = false;
   bool alone = false;
-  for (ssize_t i = 0; i < length; ++i) {
-    if (bytes[i] == '\r' && i + 1 < length && bytes[i + 1] == '\n') {
-      crLf = true;
-      ++i;
-    } else if (bytes[i] == '\n' || (bytes[i] == '\r' && i + 1 < length)) {
-      alone = true;
-    }
+  for (size_t at = 0; at < text.size();) {
+    const LineEnd lineEnd = lineEndAt(text, at);
+    crLf = crLf || lineEnd == LineEnd::kCrLf;
+    alone = alone || lineEnd == LineEnd::kAlone;
+    at += std::max<size_t>(lengthOf(lineEnd), 1);
   }
   return crLf && alone;
 }

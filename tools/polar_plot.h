@@ -2,12 +2,10 @@
 // intensity over the vertical angle, 0 degrees pointing down.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
-// The shader's value at a texture coordinate.
-using Shade = std::function<double(double u, double v)>;
+#include "shade.h"
 
 // One vertical plane: its half at the horizontal angle c (drawn on the right) and the opposite
 // half at c + 180 degrees (on the left), relative intensities at the vertical positions 0, 1, ...,

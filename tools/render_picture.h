@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <functional>
 
-class ProgressBar;
+#include "shade.h"
 
-using Shade = std::function<double(double u, double v)>;
+class ProgressBar;
 
 // Renders width x height pixels in bands of bandRows rows (the last band may have fewer), on
 // `threads` threads at once: pixel (x, y) holds the value of shade at its centre,

@@ -14,7 +14,7 @@ bool holdsCrLf(std::string_view text) {
       return false;
     }
     at = static_cast<std::size_t>(static_cast<const char*>(cr) - text.data());
-    if (at + 1 < text.size() && text[at + 1] == '\n') {
+    if (lineEndAt(text, at) == LineEnd::kCrLf) {
       return true;
     }
   }
