@@ -94,6 +94,148 @@ std::string curvePath(const std::vector<double>& right, const std::vector<double
   return path + " Z";
 }
 
+// The rings of relative intensity: how many, the value between two, and the radius of 1.
+struct Rings {
+  int count = 1;
+  double step = 1;
+  double scale = 1;
+};
+
+Rings ringsFor(const std::vector<PolarPlane>& planes) {
+  double largest = 0;
+  for (const PolarPlane& plane : planes) {
+    for (const std::vector<double>* half : {&plane.right, &plane.left}) {
+      for (double value : *half) {
+        largest = std::isfinite(value) ? std::max(largest, value) : largest;
+      }
+    }
+  }
+  if (largest <= 0) {
+    largest = 1;  // a dark luminaire still gets its rings
+  }
+  Rings rings;
+  rings.step = ringStep(largest);
+  rings.count = std::max(1, static_cast<int>(std::ceil(largest / rings.step - kOvershoot)));
+  rings.scale = kRadius / (rings.count * rings.step);
+  return rings;
+}
+
+// The picture's frame, the luminaire's name with the file's below it, and what is drawn.
+std::string titleSvg(const PolarDiagram& diagram) {
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"760\" "
+      "viewBox=\"0 0 640 760\" font-family=\"sans-serif\" font-size=\"13\">\n"
+      "<rect width=\"640\" height=\"760\" fill=\"white\"/>\n";
+  svg += "<text x=\"320\" y=\"36\" text-anchor=\"middle\" font-size=\"20\">" +
+         xmlEscaped(diagram.title) + "</text>\n";
+  if (!diagram.subtitle.empty()) {
+    svg += "<text x=\"320\" y=\"58\" text-anchor=\"middle\" fill=\"#555\">" +
+           xmlEscaped(diagram.subtitle) + "</text>\n";
+  }
+  svg +=
+      "<text x=\"320\" y=\"80\" text-anchor=\"middle\" fill=\"#555\">relative intensity "
+      "(1 = the luminaire's peak) over the vertical angle</text>\n";
+  return svg;
+}
+
+// The rings, and the lines of the vertical angles every 30 degrees.
+std::string gridSvg(const Rings& rings) {
+  std::string svg = "<g fill=\"none\" stroke=\"#bbb\" stroke-width=\"1\">\n";
+  for (int ring = 1; ring <= rings.count; ++ring) {
+    svg += format("<circle cx=\"%.0f\" cy=\"%.0f\" r=\"%.2f\"/>\n", kCentreX, kCentreY,
+                  ring * rings.step * rings.scale);
+  }
+  for (int gamma = 0; gamma < 180; gamma += 30) {
+    const double dx = kRadius * std::sin(radians(gamma));
+    const double dy = kRadius * std::cos(radians(gamma));
+    svg += format("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", kCentreX - dx,
+                  kCentreY - dy, kCentreX + dx, kCentreY + dy);
+  }
+  return svg + "</g>\n";
+}
+
+// Angle labels around the outer ring, the first vertical angle at the bottom and the last at
+// the top.
+std::string angleLabelsSvg(double firstVerticalAngle) {
+  std::string svg = "<g fill=\"#333\" text-anchor=\"middle\">\n";
+  for (int gamma = 0; gamma <= 180; gamma += 30) {
+    const double r = kRadius + 18;
+    const double y = kCentreY + r * std::cos(radians(gamma)) + 5;
+    const double dx = r * std::sin(radians(gamma));
+    const double angle = firstVerticalAngle + gamma;
+    svg += format("<text x=\"%.2f\" y=\"%.2f\">%g&#176;</text>\n", kCentreX + dx, y, angle);
+    if (gamma != 0 && gamma != 180) {
+      svg += format("<text x=\"%.2f\" y=\"%.2f\">%g&#176;</text>\n", kCentreX - dx, y, angle);
+    }
+  }
+  return svg + "</g>\n";
+}
+
+// Ring values just inside the rings along the upward axis, where a downlight has no light to
+// hide them.
+std::string ringLabelsSvg(const Rings& rings) {
+  std::string svg = "<g fill=\"#555\" font-size=\"11\">\n";
+  for (int ring = 1; ring <= rings.count; ++ring) {
+    svg += format("<text x=\"%.2f\" y=\"%.2f\">%g</text>\n", kCentreX + 4,
+                  kCentreY - ring * rings.step * rings.scale + 12,
+                  std::round(ring * rings.step * 1000) / 1000);
+  }
+  return svg + "</g>\n";
+}
+
+// Which half of each plane lies on which side.
+std::string sideNamesSvg(const std::vector<PolarPlane>& planes) {
+  std::string leftNames;
+  std::string rightNames;
+  for (const PolarPlane& plane : planes) {
+    leftNames += (leftNames.empty() ? "" : " / ") + planeName(plane.c + 180);
+    rightNames += (rightNames.empty() ? "" : " / ") + planeName(plane.c);
+  }
+  return "<g fill=\"#333\" font-size=\"11\">\n<text x=\"20\" y=\"112\">" + leftNames +
+         "</text>\n<text x=\"620\" y=\"112\" text-anchor=\"end\">" + rightNames + "</text>\n</g>\n";
+}
+
+// The stroke of the plane at index of the diagram, for its curve and its legend line.
+std::string strokeOf(const PolarPlane& plane, size_t index) {
+  const PlaneStyle& style = plane.throughPeak ? kPeakStyle : kPlaneStyles[index % kPlaneStyleCount];
+  return std::string("stroke=\"") + style.colour + "\" stroke-width=\"2\" stroke-dasharray=\"" +
+         style.dashes + "\"";
+}
+
+std::string curvesSvg(const std::vector<PolarPlane>& planes, const Rings& rings) {
+  std::string svg;
+  for (size_t i = 0; i < planes.size(); ++i) {
+    svg += "<path fill=\"none\" " + strokeOf(planes[i], i) + " d=\"" +
+           curvePath(planes[i].right, planes[i].left, rings.scale) + "\"/>\n";
+  }
+  return svg;
+}
+
+// The legend in rows of three, and under it how the vertical angles run.
+std::string legendSvg(const PolarDiagram& diagram) {
+  std::string svg = "<g font-size=\"14\">\n";
+  for (size_t i = 0; i < diagram.planes.size(); ++i) {
+    const PolarPlane& plane = diagram.planes[i];
+    const double x = 40 + 200 * static_cast<double>(i % 3);
+    const double y = 686 + 20 * static_cast<double>(i / 3);
+    svg += format("<line x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" y2=\"%.0f\" ", x, y, x + 36, y) +
+           strokeOf(plane, i) + "/>\n";
+    svg += format("<text x=\"%.0f\" y=\"%.0f\">", x + 44, y + 5) + planeName(plane.c) + " - " +
+           planeName(plane.c + 180) + (plane.throughPeak ? " (peak)" : "") + "</text>\n";
+  }
+  svg += std::string(
+             "<text x=\"320\" y=\"752\" text-anchor=\"middle\" fill=\"#555\" "
+             "font-size=\"12\">") +
+         (diagram.firstVerticalAngle == 0
+              ? "vertical angle: 0&#176; straight down, 180&#176; straight up"
+              : format("vertical angle as the file measures it, from %g&#176; at the bottom",
+                       diagram.firstVerticalAngle) +
+                    format(" to %g&#176; at the top", diagram.firstVerticalAngle + kLastAngle)) +
+         "</text>\n</g>\n";
+  return svg;
+}
+
 }  // namespace
 
 LightScan scanLight(const Shade& shade) {
@@ -141,108 +283,8 @@ std::vector<PolarPlane> samplePolarPlanes(const Shade& shade, const std::vector<
 }
 
 std::string polarPlotSvg(const PolarDiagram& diagram) {
-  double largest = 0;
-  for (const PolarPlane& plane : diagram.planes) {
-    for (const std::vector<double>* half : {&plane.right, &plane.left}) {
-      for (double value : *half) {
-        largest = std::isfinite(value) ? std::max(largest, value) : largest;
-      }
-    }
-  }
-  if (largest <= 0) {
-    largest = 1;  // a dark luminaire still gets its rings
-  }
-  const double step = ringStep(largest);
-  const int rings = std::max(1, static_cast<int>(std::ceil(largest / step - kOvershoot)));
-  const double scale = kRadius / (rings * step);
-
-  std::string svg =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"640\" height=\"760\" "
-      "viewBox=\"0 0 640 760\" font-family=\"sans-serif\" font-size=\"13\">\n"
-      "<rect width=\"640\" height=\"760\" fill=\"white\"/>\n";
-  svg += "<text x=\"320\" y=\"36\" text-anchor=\"middle\" font-size=\"20\">" +
-         xmlEscaped(diagram.title) + "</text>\n";
-  if (!diagram.subtitle.empty()) {
-    svg += "<text x=\"320\" y=\"58\" text-anchor=\"middle\" fill=\"#555\">" +
-           xmlEscaped(diagram.subtitle) + "</text>\n";
-  }
-  svg +=
-      "<text x=\"320\" y=\"80\" text-anchor=\"middle\" fill=\"#555\">relative intensity "
-      "(1 = the luminaire's peak) over the vertical angle</text>\n";
-
-  svg += "<g fill=\"none\" stroke=\"#bbb\" stroke-width=\"1\">\n";
-  for (int ring = 1; ring <= rings; ++ring) {
-    svg += format("<circle cx=\"%.0f\" cy=\"%.0f\" r=\"%.2f\"/>\n", kCentreX, kCentreY,
-                  ring * step * scale);
-  }
-  for (int gamma = 0; gamma < 180; gamma += 30) {
-    const double dx = kRadius * std::sin(radians(gamma));
-    const double dy = kRadius * std::cos(radians(gamma));
-    svg += format("<line x1=\"%.2f\" y1=\"%.2f\" x2=\"%.2f\" y2=\"%.2f\"/>\n", kCentreX - dx,
-                  kCentreY - dy, kCentreX + dx, kCentreY + dy);
-  }
-  svg += "</g>\n";
-
-  // Angle labels around the outer ring, the first vertical angle at the bottom and the last at
-  // the top.
-  svg += "<g fill=\"#333\" text-anchor=\"middle\">\n";
-  for (int gamma = 0; gamma <= 180; gamma += 30) {
-    const double r = kRadius + 18;
-    const double y = kCentreY + r * std::cos(radians(gamma)) + 5;
-    const double dx = r * std::sin(radians(gamma));
-    const double angle = diagram.firstVerticalAngle + gamma;
-    svg += format("<text x=\"%.2f\" y=\"%.2f\">%g&#176;</text>\n", kCentreX + dx, y, angle);
-    if (gamma != 0 && gamma != 180) {
-      svg += format("<text x=\"%.2f\" y=\"%.2f\">%g&#176;</text>\n", kCentreX - dx, y, angle);
-    }
-  }
-  svg += "</g>\n";
-
-  // Ring values just inside the rings along the upward axis, where a downlight has no light to
-  // hide them.
-  svg += "<g fill=\"#555\" font-size=\"11\">\n";
-  for (int ring = 1; ring <= rings; ++ring) {
-    svg += format("<text x=\"%.2f\" y=\"%.2f\">%g</text>\n", kCentreX + 4,
-                  kCentreY - ring * step * scale + 12, std::round(ring * step * 1000) / 1000);
-  }
-  svg += "</g>\n";
-
-  // Which half of each plane lies on which side.
-  std::string leftNames;
-  std::string rightNames;
-  for (const PolarPlane& plane : diagram.planes) {
-    leftNames += (leftNames.empty() ? "" : " / ") + planeName(plane.c + 180);
-    rightNames += (rightNames.empty() ? "" : " / ") + planeName(plane.c);
-  }
-  svg += "<g fill=\"#333\" font-size=\"11\">\n<text x=\"20\" y=\"112\">" + leftNames +
-         "</text>\n<text x=\"620\" y=\"112\" text-anchor=\"end\">" + rightNames + "</text>\n</g>\n";
-
-  // The curves, and their legend in rows of three.
-  std::string legend = "<g font-size=\"14\">\n";
-  for (size_t i = 0; i < diagram.planes.size(); ++i) {
-    const PolarPlane& plane = diagram.planes[i];
-    const PlaneStyle& style = plane.throughPeak ? kPeakStyle : kPlaneStyles[i % kPlaneStyleCount];
-    const std::string stroke = std::string("stroke=\"") + style.colour +
-                               "\" stroke-width=\"2\" stroke-dasharray=\"" + style.dashes + "\"";
-    svg += "<path fill=\"none\" " + stroke + " d=\"" + curvePath(plane.right, plane.left, scale) +
-           "\"/>\n";
-    const double x = 40 + 200 * static_cast<double>(i % 3);
-    const double y = 686 + 20 * static_cast<double>(i / 3);
-    legend += format("<line x1=\"%.0f\" y1=\"%.0f\" x2=\"%.0f\" y2=\"%.0f\" ", x, y, x + 36, y) +
-              stroke + "/>\n";
-    legend += format("<text x=\"%.0f\" y=\"%.0f\">", x + 44, y + 5) + planeName(plane.c) + " - " +
-              planeName(plane.c + 180) + (plane.throughPeak ? " (peak)" : "") + "</text>\n";
-  }
-  svg += legend;
-  svg += std::string(
-             "<text x=\"320\" y=\"752\" text-anchor=\"middle\" fill=\"#555\" "
-             "font-size=\"12\">") +
-         (diagram.firstVerticalAngle == 0
-              ? "vertical angle: 0&#176; straight down, 180&#176; straight up"
-              : format("vertical angle as the file measures it, from %g&#176; at the bottom",
-                       diagram.firstVerticalAngle) +
-                    format(" to %g&#176; at the top", diagram.firstVerticalAngle + kLastAngle)) +
-         "</text>\n</g>\n</svg>\n";
-  return svg;
+  const Rings rings = ringsFor(diagram.planes);
+  return titleSvg(diagram) + gridSvg(rings) + angleLabelsSvg(diagram.firstVerticalAngle) +
+         ringLabelsSvg(rings) + sideNamesSvg(diagram.planes) + curvesSvg(diagram.planes, rings) +
+         legendSvg(diagram) + "</svg>\n";
 }
