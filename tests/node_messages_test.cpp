@@ -77,24 +77,23 @@ TEST(NodeMessagesTest, TheFileChoiceFillsThePanel) {
   struct Case {
     const char* name;
     const char* text;  // null: no such file
-    std::vector<Row> rows;
-    std::string status;
+    std::vector<Row> rows = {};
+    std::string status = "";  // none when empty
   };
   const Case cases[] = {
-      {"good.ies", fixtures::kIes.c_str(), kIesRows, ""},
-      {"many.ies", fixtures::kManyRowsIes.c_str(), manyRows, ""},
-      {"good.LDT",
-       fixtures::kLdt,
-       {{"Name: ", "Test downlight"},
-        {"Number: ", "DL-5"},
-        {"Company: ", "Orvane test lamps"},
-        {"Type: ", "Point source with vertical axis symmetry"},
-        {"Symmetry: ", "To vertical axis"},
-        {"Id: ", "R-17"},
-        {"Date / User: ", "2024-01-01 tester"}},
-       ""},
-      {"broken.ies", fixtures::kBrokenIes, {}, "Invalid IES file"},
-      {"absent.ies", nullptr, {}, "Invalid IES file"},
+      {.name = "good.ies", .text = fixtures::kIes.c_str(), .rows = kIesRows},
+      {.name = "many.ies", .text = fixtures::kManyRowsIes.c_str(), .rows = manyRows},
+      {.name = "good.LDT",
+       .text = fixtures::kLdt,
+       .rows = {{"Name: ", "Test downlight"},
+                {"Number: ", "DL-5"},
+                {"Company: ", "Orvane test lamps"},
+                {"Type: ", "Point source with vertical axis symmetry"},
+                {"Symmetry: ", "To vertical axis"},
+                {"Id: ", "R-17"},
+                {"Date / User: ", "2024-01-01 tester"}}},
+      {.name = "broken.ies", .text = fixtures::kBrokenIes, .status = "Invalid IES file"},
+      {.name = "absent.ies", .text = nullptr, .status = "Invalid IES file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -630,62 +630,92 @@ TEST(OrvaneCommandTest, AnOutputThatCannotBeWrittenIsLeftAsItWas) {
     MakeTarget target;
     int exitCode;
     std::string errPart;
-    bool unprivileged = false;
-    std::string limit = "";  // a prlimit option
-    std::string input = "";  // instead of the luminaire file
+    bool unprivileged = false;  // run as an unprivileged user
+    std::string limit = "";     // a prlimit option
+    std::string input = "";     // instead of the luminaire file
   };
   const Case cases[] = {
-      {"the input", "crlf", [](const fs::path&, const fs::path& lamp) { return lamp; }, 2,
-       "is the input file"},
-      {"a link to the input", "render",
-       [](const fs::path& folder, const fs::path& lamp) {
-         fs::create_symlink(lamp.filename(), folder / "link.png");
-         return folder / "link.png";
-       },
-       2, "is the input file"},
-      {"a hard link to the input", "plot",
-       [](const fs::path& folder, const fs::path& lamp) {
-         fs::create_hard_link(lamp, folder / "copy.svg");
-         return folder / "copy.svg";
-       },
-       2, "is the input file"},
-      {"a full device", "render",
-       [](const fs::path& folder, const fs::path&) {
-         // Root gets a node of its own: a command that removed its output would take the
-         // system's /dev/full with it.
-         const fs::path node = folder / "full";
-         const bool made =
-             geteuid() == 0 && mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
-         return made ? node : fs::path("/dev/full");
-       },
-       1, "No space left on device"},
-      {"a directory", "render",
-       [](const fs::path& folder, const fs::path&) {
-         fs::create_directory(folder / "out.png");
-         return folder / "out.png";
-       },
-       1, "is a directory"},
-      {"a file in a read-only folder", "render",
-       [](const fs::path& folder, const fs::path&) {
-         fs::create_directory(folder / "locked");
-         std::ofstream(folder / "locked" / "out.png") << "old picture";
-         fs::permissions(folder / "locked" / "out.png", fs::perms(0666));
-         fs::permissions(folder / "locked", fs::perms(0555));
-         return folder / "locked" / "out.png";
-       },
-       1, "cannot make a new file in the folder", true},
-      {"a read-only file", "render",
-       [&](const fs::path& folder, const fs::path& lamp) {
-         const fs::path file = existingFile(folder, lamp);
-         fs::permissions(file, fs::perms(0444));
-         return file;
-       },
-       1, "Permission denied", true},
-      {"a file whose new copy outgrows the size limit", "render", existingFile, 1, "File too large",
-       false, "--fsize=64"},
-      {"a file in a missing folder, before the input is read", "render",
-       [](const fs::path& folder, const fs::path&) { return folder / "no" / "out.png"; }, 1,
-       "cannot make a new file in the folder", false, "", "missing.ies"},
+      {.what = "the input",
+       .command = "crlf",
+       .target = [](const fs::path&, const fs::path& lamp) { return lamp; },
+       .exitCode = 2,
+       .errPart = "is the input file"},
+      {.what = "a link to the input",
+       .command = "render",
+       .target =
+           [](const fs::path& folder, const fs::path& lamp) {
+             fs::create_symlink(lamp.filename(), folder / "link.png");
+             return folder / "link.png";
+           },
+       .exitCode = 2,
+       .errPart = "is the input file"},
+      {.what = "a hard link to the input",
+       .command = "plot",
+       .target =
+           [](const fs::path& folder, const fs::path& lamp) {
+             fs::create_hard_link(lamp, folder / "copy.svg");
+             return folder / "copy.svg";
+           },
+       .exitCode = 2,
+       .errPart = "is the input file"},
+      {.what = "a full device",
+       .command = "render",
+       .target =
+           [](const fs::path& folder, const fs::path&) {
+             // Root gets a node of its own: a command that removed its output would take the
+             // system's /dev/full with it.
+             const fs::path node = folder / "full";
+             const bool made =
+                 geteuid() == 0 && mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 7)) == 0;
+             return made ? node : fs::path("/dev/full");
+           },
+       .exitCode = 1,
+       .errPart = "No space left on device"},
+      {.what = "a directory",
+       .command = "render",
+       .target =
+           [](const fs::path& folder, const fs::path&) {
+             fs::create_directory(folder / "out.png");
+             return folder / "out.png";
+           },
+       .exitCode = 1,
+       .errPart = "is a directory"},
+      {.what = "a file in a read-only folder",
+       .command = "render",
+       .target =
+           [](const fs::path& folder, const fs::path&) {
+             fs::create_directory(folder / "locked");
+             std::ofstream(folder / "locked" / "out.png") << "old picture";
+             fs::permissions(folder / "locked" / "out.png", fs::perms(0666));
+             fs::permissions(folder / "locked", fs::perms(0555));
+             return folder / "locked" / "out.png";
+           },
+       .exitCode = 1,
+       .errPart = "cannot make a new file in the folder",
+       .unprivileged = true},
+      {.what = "a read-only file",
+       .command = "render",
+       .target =
+           [&](const fs::path& folder, const fs::path& lamp) {
+             const fs::path file = existingFile(folder, lamp);
+             fs::permissions(file, fs::perms(0444));
+             return file;
+           },
+       .exitCode = 1,
+       .errPart = "Permission denied",
+       .unprivileged = true},
+      {.what = "a file whose new copy outgrows the size limit",
+       .command = "render",
+       .target = existingFile,
+       .exitCode = 1,
+       .errPart = "File too large",
+       .limit = "--fsize=64"},
+      {.what = "a file in a missing folder, before the input is read",
+       .command = "render",
+       .target = [](const fs::path& folder, const fs::path&) { return folder / "no" / "out.png"; },
+       .exitCode = 1,
+       .errPart = "cannot make a new file in the folder",
+       .input = "missing.ies"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -912,18 +942,21 @@ TEST(OrvaneCommandTest, LineEndsAndMissingFilesAreExplained) {
   const std::string mixedIes = kRampIes.substr(0, 40) + withLineEnds(kRampIes.substr(40), "\n");
   struct Case {
     std::string name;
-    std::string text;  // none: the file is missing
-    std::string crLfText;
-    std::string explanationPart;  // none: the file loads
+    std::string text = "";  // none: the file is missing
+    std::string crLfText = "";
+    std::string explanationPart = "";  // none: the file loads
   };
   const Case cases[] = {
-      {"lf.ies", withLineEnds(kRampIes, "\n"), kRampIes, ""},
-      {"cr.ies", withLineEnds(kRampIes, "\r"), kRampIes, ""},
-      {"lf.ldt", withLineEnds(eulumdat.text(), "\n"), eulumdat.text(), ""},
-      {"mixed.ies", mixedIes, kRampIes,
-       "read as an IES LM-63 file, whose lines must end in CR LF, but some of this file's end in "
-       "LF or CR alone; to fix it, run: orvane crlf mixed.ies -o OUT"},
-      {"missing.ldt", "", "", "missing.ldt: no such file"},
+      {.name = "lf.ies", .text = withLineEnds(kRampIes, "\n"), .crLfText = kRampIes},
+      {.name = "cr.ies", .text = withLineEnds(kRampIes, "\r"), .crLfText = kRampIes},
+      {.name = "lf.ldt", .text = withLineEnds(eulumdat.text(), "\n"), .crLfText = eulumdat.text()},
+      {.name = "mixed.ies",
+       .text = mixedIes,
+       .crLfText = kRampIes,
+       .explanationPart =
+           "read as an IES LM-63 file, whose lines must end in CR LF, but some of this file's end "
+           "in LF or CR alone; to fix it, run: orvane crlf mixed.ies -o OUT"},
+      {.name = "missing.ldt", .explanationPart = "missing.ldt: no such file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
