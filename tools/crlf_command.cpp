@@ -33,8 +33,7 @@ class CrLfConversion {
       out = lineEnd(out);
       in += *in == '\n' ? 1 : 0;
     }
-    // The next CR and LF, each found once: memchr scans fast, and a file without any CR is
-    // scanned for it once per block.
+    // The next CR and LF, each searched for once with memchr and kept until passed.
     const char* nextCr = find(in, end, '\r');
     const char* nextLf = find(in, end, '\n');
     while (in < end) {

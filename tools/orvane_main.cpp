@@ -48,18 +48,11 @@ int finishStandardOutput(int exitCode) {
   return exitCode == 0 ? 1 : exitCode;
 }
 
-// Memory that one read of a luminaire file frees is kept for the next read (info reads its file
-// as the panel does and again as a render does; check reads file after file) rather than given
-// back to the system, and the heap is backed by huge pages: every fresh 4 KiB page costs a page
-// fault, and on a virtual machine the faults of a file's first read cost more than parsing its
-// text. Blocks of up to 32 MB, the most that glibc allows, come from the reused heap.
+// Freed blocks stay in a heap on huge pages for the next read: page faults cost more than parsing.
 #ifdef __GLIBC__
-constexpr std::size_t kHeapBlocks = std::size_t{32} << 20;
+constexpr std::size_t kHeapBlocks = std::size_t{32} << 20;  // the largest that glibc allows
 
-// Grows the heap by 16 MiB (a block smaller than kHeapBlocks, which would be mapped on its own)
-// and asks for huge pages over it. Nothing is written, so the heap costs memory only where the
-// command uses it. The heap's head up to the first 2 MiB boundary is taken for good, so that the
-// blocks allocated next start on huge pages. Larger blocks get their huge pages from the reader.
+// Huge pages over 16 MiB of fresh heap, whose head up to a 2 MiB boundary is kept for good.
 void backHeapWithHugePages() {
   constexpr std::size_t kGrowth = std::size_t{16} << 20;
   constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;

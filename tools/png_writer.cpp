@@ -12,8 +12,7 @@
 
 namespace {
 
-// About 512 KB of pixels a band: enough that starting each band's compression afresh costs
-// neither time nor file size, and small enough that the bands keep two threads busy to the end.
+// About 512 KB of pixels a band: large enough to compress well, small enough to share out.
 constexpr int kBandPixels = 1 << 18;
 
 // Each row is stored as its difference from the sample to its left (PNG's "Sub" filter). A
