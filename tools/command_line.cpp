@@ -234,6 +234,27 @@ const Subcommand kSubcommands[] = {
        addJson(app, line);
      },
      withPlugin<runCheck>},
+    {"gallery", "PATH... [-r] -o OUT.html [--threads N]",
+     "one web page with a card for each luminaire file",
+     "Writes one self-contained HTML page, its pictures embedded, for each file given and every\n"
+     ".ies and .ldt file in each folder given (with -r also in its subfolders), each loaded as a\n"
+     "render does. Each file gets a card: its name and the luminaire's, a 256x128 render of the\n"
+     "texture, the polar diagram, its light on a floor 1 m below and a wall 0.05 m beside it\n"
+     "(illuminance, one exposure for every card), the figures of summary, and the notes and\n"
+     "failures as check words them. A table of the figures sorts by each column and filters by\n"
+     "name. The files are worked on in parallel. Exits with 1 when a file failed (its card tells\n"
+     "why) or a folder could not be listed.\n",
+     [](CLI::App& app, CommandLine& line) {
+       app.add_option("PATH", line.operands, "luminaire files and folders")
+           ->required()
+           ->type_name("");
+       app.add_flag("-r,--recursive", line.recursive, "descend into subfolders");
+       addOutput(app, line, ".html");
+       app.add_option("--threads", line.threads, "files worked on at once (default: one per core)")
+           ->check(CLI::Range(1, kMaxThreads))
+           ->option_text("N");
+     },
+     withPlugin<runGallery>},
     {"summary", "FILE... [--json]", "the photometric figures of luminaire files",
      "Reads each file with the photometry library, without the plug-in, and prints the figures\n"
      "that a lighting artist sets a light by and a designer checks against a data sheet:\n"

@@ -14,6 +14,7 @@ int runSample(PluginSession& session, const CommandLine& commandLine);
 int runRender(PluginSession& session, const CommandLine& commandLine);
 int runPlot(PluginSession& session, const CommandLine& commandLine);
 int runCheck(PluginSession& session, const CommandLine& commandLine);
+int runGallery(PluginSession& session, const CommandLine& commandLine);
 int runCrlf(const CommandLine& commandLine);
 int runSummary(const CommandLine& commandLine);
 
