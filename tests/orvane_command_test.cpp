@@ -649,6 +649,12 @@ TEST(OrvaneCommandTest, AnOutputThatCannotBeWrittenIsLeftAsItWas) {
          return folder / "copy.svg";
        },
        2, "is the input file"},
+      {"a link to one of the gallery's files", "gallery",
+       [](const fs::path& folder, const fs::path& lamp) {
+         fs::create_symlink(lamp.filename(), folder / "page.html");
+         return folder / "page.html";
+       },
+       2, "is the input file"},
       {"a full device", "render",
        [](const fs::path& folder, const fs::path&) {
          // Root gets a node of its own: a command that removed its output would take the

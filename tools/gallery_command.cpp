@@ -139,7 +139,6 @@ class Gallery {
           failedReport(file.path, fs::exists(file.path) ? "not a regular file" : "no such file");
       return card;
     }
-    std::string note;
     {
       const ShaderRender render(node, session_.ids(), file.path);
       card.report = session_.report(node, file.path, render);
