@@ -658,6 +658,15 @@ TEST(OrvaneCommandTest, AnOutputThatCannotBeWrittenIsLeftAsItWas) {
            },
        .exitCode = 2,
        .errPart = "is the input file"},
+      {.what = "a link to one of the gallery's files",
+       .command = "gallery",
+       .target =
+           [](const fs::path& folder, const fs::path& lamp) {
+             fs::create_symlink(lamp.filename(), folder / "page.html");
+             return folder / "page.html";
+           },
+       .exitCode = 2,
+       .errPart = "is the input file"},
       {.what = "a full device",
        .command = "render",
        .target =

@@ -91,7 +91,7 @@ PluginSession::Panel PluginSession::choose(const std::string& file) {
 int PluginSession::renderFile(const std::string& file,
                               const std::function<int(const ShaderNode&)>& work) {
   const ShaderRender render(shader_, file);
-  const FileReport load = report(file, render);
+  const FileReport load = report(*shader_.node, file, render);
   // As info does, the command says when the render read another file than the one named.
   if (const std::string found = fileName(); found != file) {
     printError(file + ": not found as given; read " + found +
@@ -101,9 +101,11 @@ int PluginSession::renderFile(const std::string& file,
   return load.loaded ? work(*shader_.node) : 1;
 }
 
-FileReport PluginSession::report(const std::string& file, const ShaderRender& render) const {
-  FileReport report = fileReport(file, fileName(), render.prepared(), render.status());
-  if (report.loaded && shadesBlack(*shader_.node)) {
+FileReport PluginSession::report(const ShaderNode& node, const std::string& file,
+                                 const ShaderRender& render) const {
+  FileReport report =
+      fileReport(file, node.parameter(shader_.ids.fileName), render.prepared(), render.status());
+  if (report.loaded && shadesBlack(node)) {
     report.notes.emplace_back(kShadedBlack);
   }
   return report;
@@ -111,7 +113,11 @@ FileReport PluginSession::report(const std::string& file, const ShaderRender& re
 
 FileReport PluginSession::check(const std::string& file) {
   const ShaderRender render(shader_, file);
-  return report(file, render);
+  return report(*shader_.node, file, render);
+}
+
+std::unique_ptr<ShaderNode> PluginSession::makeNode() {
+  return shader_.host.makeNode(*shader_.shaderClass);
 }
 
 std::string PluginSession::fileName() const {

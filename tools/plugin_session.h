@@ -49,9 +49,15 @@ class PluginSession {
   // The node's status text when it holds one, for a note after the work.
   std::string status() const;
 
- private:
-  FileReport report(const std::string& file, const ShaderRender& render) const;
+  // Another node of the shader, for a thread of its own: different nodes render at once. Null
+  // when the plug-in made none. Free it before the session goes.
+  std::unique_ptr<ShaderNode> makeNode();
+  const OrvaneParameterIds& ids() const { return shader_.ids; }
+  // What the render of file on node came to, as check() tells it, while the render lasts.
+  FileReport report(const ShaderNode& node, const std::string& file,
+                    const ShaderRender& render) const;
 
+ private:
   StartedShader shader_;
 };
 

@@ -17,7 +17,6 @@ namespace {
 
 // Larger pictures than this would take gigabytes of memory.
 constexpr int kMaxImageSide = 16384;
-constexpr int kMaxThreads = 256;
 std::optional<int> parseCount(std::string_view text, int largest) {
   int value = 0;
   const char* end = text.data() + text.size();
@@ -104,9 +103,7 @@ extern const Subcommand kRenderCommand = {
           addFile(app, line);
           addOutput(app, line, ".png");
           addSize(app, line);
-          app.add_option("--threads", line.threads, "render threads (default: one per core)")
-              ->check(CLI::Range(1, kMaxThreads))
-              ->option_text("N");
+          addThreads(app, line, "render threads (default: one per core)");
           addCompression(app, line);
         },
     .run = withPlugin<runRender>,

@@ -35,3 +35,10 @@ void addOutput(CLI::App& app, CommandLine& line, std::string suffix) {
 void addJson(CLI::App& app, CommandLine& line) {
   app.add_flag("--json", line.json, "print JSON instead of text");
 }
+
+void addThreads(CLI::App& app, CommandLine& line, const std::string& description) {
+  constexpr int kMaxThreads = 256;
+  app.add_option("--threads", line.threads, description)
+      ->check(CLI::Range(1, kMaxThreads))
+      ->option_text("N");
+}

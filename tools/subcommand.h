@@ -32,6 +32,8 @@ void addFile(CLI::App& app, CommandLine& line);
 // subcommand writes (none: any), so that an SVG never lands in a .png file.
 void addOutput(CLI::App& app, CommandLine& line, std::string suffix);
 void addJson(CLI::App& app, CommandLine& line);
+// --threads N, from 1 to 256; what the threads do is said by description.
+void addThreads(CLI::App& app, CommandLine& line, const std::string& description);
 
 // A subcommand's run on the loaded and started plug-in.
 template <int (*command)(PluginSession&, const CommandLine&)>

@@ -6,14 +6,15 @@ extern const Subcommand kSampleCommand;
 extern const Subcommand kRenderCommand;
 extern const Subcommand kPlotCommand;
 extern const Subcommand kCheckCommand;
+extern const Subcommand kGalleryCommand;
 extern const Subcommand kSummaryCommand;
 extern const Subcommand kCrlfCommand;
 
 namespace {
 
 const Subcommand* const kSubcommands[] = {
-    &kInfoCommand,  &kSampleCommand,  &kRenderCommand, &kPlotCommand,
-    &kCheckCommand, &kSummaryCommand, &kCrlfCommand,
+    &kInfoCommand,  &kSampleCommand,  &kRenderCommand,  &kPlotCommand,
+    &kCheckCommand, &kGalleryCommand, &kSummaryCommand, &kCrlfCommand,
 };
 
 }  // namespace

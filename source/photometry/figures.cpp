@@ -415,6 +415,23 @@ Figures figuresOf(const Luminaire& luminaire) {
   return figures;
 }
 
+std::vector<double> candelaTowards(const Luminaire& luminaire,
+                                   const std::vector<std::array<double, 3>>& directions) {
+  const GridAngles angles(luminaire);
+  const double scale = luminaire.candelaScale;
+  if (!luminaire.read() || !sphereAngles(luminaire, angles) || !std::isfinite(scale)) {
+    return {};
+  }
+  const Intensity intensity(luminaire, angles);
+  std::vector<double> candela;
+  candela.reserve(directions.size());
+  for (const Direction& d : directions) {
+    const double length = std::hypot(d[0], d[1], d[2]);
+    candela.push_back(intensity.at({d[0] / length, d[1] / length, d[2] / length}) * scale);
+  }
+  return candela;
+}
+
 namespace {
 
 // The largest difference between two planes at one angle, relative to the grid's largest value.

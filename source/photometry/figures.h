@@ -3,6 +3,7 @@
 // field angles, efficacy and the figures by which a renderer's light is set.
 #pragma once
 
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -64,6 +65,13 @@ UnitFlux unitFluxOf(const Luminaire& luminaire);
 
 // Every figure of a luminaire that was read.
 Figures figuresOf(const Luminaire& luminaire);
+
+// The intensity in candela towards each direction (x, y, z; x towards C0, y towards C90, z up,
+// of any length but zero), linear between the measured angles and 0 outside the measured
+// vertical range. Empty when the grid's angles are not those of the sphere (type A or B) or
+// its scale to candela is unknown.
+std::vector<double> candelaTowards(const Luminaire& luminaire,
+                                   const std::vector<std::array<double, 3>>& directions);
 
 // What a file that was read says about itself and its data contradict, one text each: a EULUMDAT
 // light output ratio or downward flux fraction more than 1 percentage point from the computed

@@ -93,9 +93,13 @@ StartedShader::~StartedShader() {
   node.reset();
 }
 
-ShaderRender::ShaderRender(StartedShader& shader, const std::string& file) : node_(*shader.node) {
-  node_.setFilename(shader.ids.fileName, file);
-  node_.setText(shader.ids.status, "");
+ShaderRender::ShaderRender(StartedShader& shader, const std::string& file)
+    : ShaderRender(*shader.node, shader.ids, file) {}
+
+ShaderRender::ShaderRender(ShaderNode& node, const OrvaneParameterIds& ids, const std::string& file)
+    : node_(node) {
+  node_.setFilename(ids.fileName, file);
+  node_.setText(ids.status, "");
   prepared_ = node_.initRender() == 0;
-  status_ = node_.parameter(shader.ids.status);
+  status_ = node_.parameter(ids.status);
 }

@@ -51,6 +51,8 @@ class StartedShader {
 class ShaderRender {
  public:
   ShaderRender(StartedShader& shader, const std::string& file);
+  // The same on another node of the shader.
+  ShaderRender(ShaderNode& node, const OrvaneParameterIds& ids, const std::string& file);
   ~ShaderRender() { node_.freeRender(); }
   ShaderRender(const ShaderRender&) = delete;
   ShaderRender& operator=(const ShaderRender&) = delete;

@@ -1,0 +1,297 @@
+// orvane gallery: one web page for many luminaire files, each loaded as a render loads it, its
+// texture rendered and its light previewed on a floor and a wall; the files are worked on in
+// parallel, one shader node for each thread.
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include "ascii_case.h"
+#include "gallery_page.h"
+#include "luminaire_file.h"
+#include "parallel_rows.h"
+#include "photometry/illuminance.h"
+#include "png_writer.h"
+#include "polar_plot.h"
+#include "progress_bar.h"
+#include "render_picture.h"
+#include "render_to_output.h"
+#include "subcommand.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTextureWidth = 256;
+constexpr int kTextureHeight = 128;
+constexpr PreviewSquare kPreview = {128, 4};
+// The same for every card, so that cards compare: from a dim corridor to a sunlit desk.
+constexpr PreviewLegend kLegend = {1, 0.05, 4, 1, 10000};
+
+// A file to put on the page, or a folder that could not be listed.
+struct Listed {
+  std::string path;
+  bool regular = false;
+  std::string unlisted;  // why the folder could not be listed
+};
+
+bool isLuminaireName(const fs::path& name) {
+  const std::string suffix = asciiLowercase(name.extension().string());
+  return suffix == ".ies" || suffix == ".ldt";
+}
+
+// Every luminaire file in the folder, by name; with recursive also those in its subfolders (not in
+// folders that a link leads to, which may lead back).
+void listFolder(const fs::path& folder, bool recursive, std::vector<Listed>& listed) {
+  std::error_code error;
+  std::vector<fs::directory_entry> entries;
+  for (fs::directory_iterator listing(folder, error), end; !error && listing != end;
+       listing.increment(error)) {
+    entries.push_back(*listing);
+  }
+  if (error) {
+    listed.push_back({folder.string(), false, "cannot list the folder: " + error.message()});
+    return;
+  }
+  std::sort(entries.begin(), entries.end());
+  for (const fs::directory_entry& entry : entries) {
+    if (entry.is_directory(error) && !entry.is_symlink(error)) {
+      if (recursive) {
+        listFolder(entry.path(), recursive, listed);
+      }
+    } else if (isLuminaireName(entry.path())) {
+      listed.push_back({entry.path().string(), entry.is_regular_file(error), ""});
+    }
+  }
+}
+
+// A path given on the command line: a folder is listed, anything else taken as it is.
+void listGiven(const std::string& path, bool recursive, std::vector<Listed>& listed) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (fs::is_directory(status)) {
+    listFolder(path, recursive, listed);
+  } else {
+    listed.push_back({path, fs::is_regular_file(status), ""});
+  }
+}
+
+// A picture as the bytes of a 16-bit greyscale PNG, rendered on the calling thread's worker.
+std::string pngOf(const Shade& shade, int width, int height) {
+  GreyPng16 png(width, height, PngCompression::kBest);
+  renderBands(shade, width, height, 1, nullptr, png.bandRows(),
+              [&](int band, const std::uint16_t* pixels) { png.compressBand(band, pixels); });
+  char* buffer = nullptr;
+  size_t size = 0;
+  std::FILE* stream = open_memstream(&buffer, &size);
+  if (stream == nullptr) {
+    throw std::bad_alloc();
+  }
+  const std::string error = png.write(stream);
+  std::fclose(stream);
+  std::string bytes(buffer, size);
+  std::free(buffer);
+  if (!error.empty()) {
+    throw std::runtime_error(error);
+  }
+  return bytes;
+}
+
+// Illuminance from kLegend's darkest (black) to its brightest (white), logarithmic between.
+std::string previewPng(const std::vector<double>& lux) {
+  const double decades = std::log10(kLegend.brightest / kLegend.darkest);
+  const int size = kPreview.size;
+  return pngOf(
+      [&](double u, double v) {
+        const int x = std::clamp(static_cast<int>(u * size), 0, size - 1);
+        const int y = std::clamp(static_cast<int>((1 - v) * size), 0, size - 1);
+        const double value = lux[static_cast<size_t>(y * size + x)];
+        return value > 0 ? std::log10(value / kLegend.darkest) / decades : 0;
+      },
+      size, size);
+}
+
+// The luminaire's name as its file gives it (the IES keyword LUMINAIRE, the EULUMDAT name).
+std::string nameOf(const Luminaire& luminaire) {
+  for (const InfoRow& row : luminaire.rows) {
+    if (row.label == "LUMINAIRE" || row.label == "Name") {
+      const size_t first = row.value.find_first_not_of(' ');
+      return first == std::string::npos ? "" : row.value.substr(first);
+    }
+  }
+  return "";
+}
+
+class Gallery {
+ public:
+  explicit Gallery(PluginSession& session) : session_(session) {}
+
+  // The card of a file, on one node of the shader that no other thread uses meanwhile.
+  GalleryCard card(ShaderNode& node, const Listed& file) const {
+    GalleryCard card;
+    if (!file.regular) {
+      // The plug-in reads whatever it is given; the command gives it regular files alone.
+      card.report =
+          failedReport(file.path, fs::exists(file.path) ? "not a regular file" : "no such file");
+      return card;
+    }
+    {
+      const ShaderRender render(node, session_.ids(), file.path);
+      card.report = session_.report(node, file.path, render);
+      // A file that vanished meanwhile is not looked for next to the document.
+      if (node.parameter(session_.ids().fileName) != file.path) {
+        card.report = failedReport(file.path, "no such file");
+      }
+      if (!card.report.loaded) {
+        return card;
+      }
+      const Shade shade = [&](double u, double v) { return node.grey(u, v); };
+      card.texturePng = pngOf(shade, kTextureWidth, kTextureHeight);
+      const LightScan light = scanLight(shade);
+      PolarDiagram diagram;
+      diagram.planes = samplePolarPlanes(shade, {0, 90}, light);
+      if (measuredAsTypeA(render.status()) && light.upperHalfLit) {
+        diagram.firstVerticalAngle = -90;
+      }
+      Luminaire luminaire;
+      std::string error;
+      if (readPhotometryFile(file.path, luminaire, error)) {
+        card.name = nameOf(luminaire);
+        addFigures(luminaire, card);
+      }
+      const std::string fileName = fs::path(file.path).filename().string();
+      diagram.title = card.name.empty() ? fileName : card.name;
+      diagram.subtitle = card.name.empty() ? "" : fileName;
+      card.plotSvg = polarPlotSvg(diagram);
+    }
+    return card;
+  }
+
+ private:
+  static void addFigures(const Luminaire& luminaire, GalleryCard& card) {
+    for (std::string& text : contradictionsOf(luminaire)) {
+      card.report.notes.push_back(std::move(text));
+    }
+    card.figures = figuresOf(luminaire);
+    const std::vector<double> floor = floorIlluminance(luminaire, kPreview, kLegend.height);
+    if (!floor.empty()) {
+      card.floorPng = previewPng(floor);
+      card.wallPng = previewPng(wallIlluminance(luminaire, kPreview, kLegend.distance));
+    }
+  }
+
+  PluginSession& session_;
+};
+
+int runGallery(PluginSession& session, const CommandLine& commandLine) {
+  const OutputFile output(commandLine.output);
+  if (!output.error().empty()) {
+    printError(output.error());
+    return 1;
+  }
+  std::vector<Listed> listed;
+  for (const std::string& path : commandLine.operands) {
+    listGiven(path, commandLine.recursive, listed);
+  }
+  std::vector<Listed> files;
+  int exitCode = 0;
+  for (Listed& entry : listed) {
+    if (!entry.unlisted.empty()) {
+      printError(entry.path + ": " + entry.unlisted);
+      exitCode = 1;
+    } else if (refuseInput(output, commandLine.output, entry.path)) {
+      return 2;
+    } else {
+      files.push_back(std::move(entry));
+    }
+  }
+
+  const int threads =
+      std::clamp(commandLine.threads > 0 ? commandLine.threads
+                                         : static_cast<int>(std::thread::hardware_concurrency()),
+                 1, std::max(1, static_cast<int>(files.size())));
+  std::vector<std::unique_ptr<ShaderNode>> nodes;
+  for (int i = 0; i < threads; ++i) {
+    nodes.push_back(session.makeNode());
+    if (nodes.back() == nullptr) {
+      printError("the plug-in made no shader node");
+      return 1;
+    }
+  }
+  std::vector<GalleryCard> cards(files.size());
+  const Gallery gallery(session);
+  try {
+    ProgressBar progress("gallery", static_cast<long>(files.size()));
+    forEachBand(
+        static_cast<int>(files.size()), threads,
+        [&](int file, int worker) {
+          cards[static_cast<size_t>(file)] =
+              gallery.card(*nodes[static_cast<size_t>(worker)], files[static_cast<size_t>(file)]);
+        },
+        [&](long done) { progress.update(done); });
+  } catch (const std::bad_alloc&) {
+    printError("not enough memory for the gallery");
+    return 1;
+  } catch (const std::runtime_error& error) {
+    printError(error.what());
+    return 1;
+  }
+  nodes.clear();
+
+  for (const GalleryCard& card : cards) {
+    if (!card.report.loaded) {
+      printReport(card.report);
+      exitCode = 1;
+    }
+  }
+  const std::string page = galleryPage(cards, kLegend);
+  const std::string error = output.write([&](std::FILE* file) -> std::string {
+    if (std::fwrite(page.data(), 1, page.size(), file) != page.size()) {
+      return std::strerror(errno);
+    }
+    return "";
+  });
+  if (!error.empty()) {
+    printError(error);
+    return 1;
+  }
+  return exitCode;
+}
+
+}  // namespace
+
+extern const Subcommand kGalleryCommand = {
+    .name = "gallery",
+    .usage = "PATH... [-r] -o OUT.html [--threads N]",
+    .summary = "one web page with a card for each luminaire file",
+    .help =
+        "Writes one self-contained HTML page, its pictures embedded, for each file given and "
+        "every\n"
+        ".ies and .ldt file in each folder given (with -r also in its subfolders), each loaded as "
+        "a\n"
+        "render does. Each file gets a card: its name and the luminaire's, a 256x128 render of "
+        "the\n"
+        "texture, the polar diagram, its light on a floor 1 m below and a wall 0.05 m beside it\n"
+        "(illuminance, one exposure for every card), the figures of summary, and the notes and\n"
+        "failures as check words them. A table of the figures sorts by each column and filters by\n"
+        "name. The files are worked on in parallel. Exits with 1 when a file failed (its card "
+        "tells\n"
+        "why) or a folder could not be listed.\n",
+    .addOptions =
+        [](CLI::App& app, CommandLine& line) {
+          app.add_option("PATH", line.operands, "luminaire files and folders")
+              ->required()
+              ->type_name("");
+          app.add_flag("-r,--recursive", line.recursive, "descend into subfolders");
+          addOutput(app, line, ".html");
+          addThreads(app, line, "files worked on at once (default: one per core)");
+        },
+    .run = withPlugin<runGallery>,
+};
