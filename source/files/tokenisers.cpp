@@ -147,9 +147,9 @@ Int32 splitIesStringToReal(const String& text, std::vector<Real>& first, std::ve
       continue;
     }
     if (accepted < firstCount) {
-      first.push_back(toReal(piece));
+      first.push_back(numberOf<Real>(piece, kFileNumber).value_or(0));
     } else if (intoSecond < secondCount) {
-      second.push_back(toReal(piece));
+      second.push_back(numberOf<Real>(piece, kFileNumber).value_or(0));
       ++intoSecond;
     }
     ++accepted;

@@ -17,14 +17,6 @@ void getFileContent(Filename fileName, String& text);
 // (the text then comes back unchanged).
 String strReplace(String text, String search, String replacement);
 
-// parseReal's number, 0 where there is none.
-inline Real toReal(const String& text) {
-  return toReal(text.View());
-}
-inline Int32 toInt32(const String& text) {
-  return toInt32(text.View());
-}
-
 // text without spaces, CR and LF, wherever they stand.
 String trimTest(String text);
 

@@ -110,11 +110,11 @@ constexpr CharacterSet kNumberSeparators(" \t\r\n,");
 // claims more pairs than any file holds: the block then takes the rest of the text, and the file
 // ends inside it. A negative count, a fraction or a text that is no number counts as 0.
 Int64 tiltPairCount(std::string_view count) {
-  const double pairs = parseDouble(count);
+  const double pairs = numberOf<double>(count, kFileNumber).value_or(0);
   if (pairs > std::numeric_limits<Int32>::max() && pairs == std::trunc(pairs)) {
     return std::numeric_limits<Int64>::max() / 2;
   }
-  return std::max(toInt32(count), Int32{0});
+  return std::max(numberOf<Int32>(count, kFileNumber).value_or(0), Int32{0});
 }
 
 // Passes over the tilt block that follows a TILT=INCLUDE line: the lamp-to-luminaire geometry,
@@ -146,7 +146,7 @@ struct ReadNotes {
 };
 
 PhotometricType photometricTypeOf(std::string_view field) {
-  switch (toInt32(field)) {
+  switch (numberOf<Int32>(field, kFileNumber).value_or(0)) {
     case 2:
       return kTypeB;
     case 3:
@@ -252,17 +252,20 @@ bool readLampValues(TextPieces& pieces, Luminaire& luminaire) {
   luminaire.photometricType = photometricTypeOf(lamp[5]);
 
   LampSet& lamps = luminaire.lampSets.emplace_back();
-  lamps.count = parseDouble(lamp[0]);
-  const double lumensPerLamp = parseDouble(lamp[1]);
+  const auto number = [](std::string_view field) {
+    return numberOf<double>(field, kFileNumber).value_or(kNotANumber);
+  };
+  lamps.count = number(lamp[0]);
+  const double lumensPerLamp = number(lamp[1]);
   luminaire.absolute = lumensPerLamp == -1;
   if (!luminaire.absolute) {
     lamps.lumens = lamps.count * lumensPerLamp;
   }
-  luminaire.candelaScale = parseDouble(lamp[2]);
+  luminaire.candelaScale = number(lamp[2]);
 
   RawGrid& grid = luminaire.grid;
-  grid.columns = toInt32(lamp[3]);
-  grid.rows = toInt32(lamp[4]);
+  grid.columns = numberOf<Int32>(lamp[3], kFileNumber).value_or(0);
+  grid.rows = numberOf<Int32>(lamp[4], kFileNumber).value_or(0);
   if (grid.columns < 1 || grid.rows < 1) {
     luminaire.failure = "IES: invalid vertical or horizontal angle count";
     return false;

@@ -1,7 +1,5 @@
 #include "photometry/text_pieces.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstring>
 
 std::size_t TextPieces::findSeparator(std::size_t from, std::size_t& length) const {
@@ -71,8 +69,8 @@ bool TextPieces::passNumber(double& number) {
     return false;
   }
   const char* const last = text_.data() + text_.size();
-  const auto [end, error] = std::from_chars(text_.data() + at_, last, number);
-  if (error != std::errc() || !std::isfinite(number)) {
+  const char* const end = readNumber(text_.data() + at_, last, number);
+  if (end == nullptr) {
     return false;
   }
   const std::string_view rest(end, static_cast<std::size_t>(last - end));
@@ -117,6 +115,6 @@ bool EulumdatLines::nextNumber(double& number) {
   if (!next(line)) {
     return false;
   }
-  number = parseDouble(line);
+  number = numberOf<double>(line, kFileNumber).value_or(kNotANumber);
   return true;
 }
