@@ -89,8 +89,8 @@ TEST(EulumdatReaderTest, SymmetryIndicatorGivesKindCountsAndRowOrder) {
     SCOPED_TRACE(std::string("Isym ") + c.isym);
     EXPECT_EQ(r.result, 1);
     EXPECT_EQ(r.data.horizontalSymmetry, c.horizontalSymmetry);
-    EXPECT_EQ(r.grid.rows, c.listedPlanes);
-    EXPECT_EQ(r.grid.columns, 19);
+    EXPECT_EQ(r.grid.horizontalCount, c.listedPlanes);
+    EXPECT_EQ(r.grid.verticalCount, 19);
     EXPECT_EQ(r.data.verticalRange, kFullRange);
     EXPECT_EQ(r.grid.values, gridOf(c.rows, 19));
     EXPECT_EQ(r.grid.closingAngle, 0);  // the first gamma angle
@@ -176,8 +176,8 @@ TEST(EulumdatReaderTest, FailuresLeaveTheirTextAndTheFieldsTheyReached) {
     EXPECT_EQ(r.data.infoLabels.size(), c.rows);
     EXPECT_EQ(r.data.infoValues.size(), c.rows);
     EXPECT_EQ(r.data.horizontalSymmetry, c.horizontalSymmetry);
-    EXPECT_EQ(r.grid.rows, c.gridRows);
-    EXPECT_EQ(r.grid.columns, c.gridColumns);
+    EXPECT_EQ(r.grid.horizontalCount, c.gridRows);
+    EXPECT_EQ(r.grid.verticalCount, c.gridColumns);
     EXPECT_EQ(r.data.verticalRange, kFullRange);
   }
 }
@@ -231,8 +231,8 @@ TEST(EulumdatReaderTest, CountsAcceptBlanksAndZeroFractions) {
   lines[2] = "0.0\t";
   const Read r = read(crlfLines(lines));
   EXPECT_EQ(r.result, 1);
-  EXPECT_EQ(r.grid.rows, 4);
-  EXPECT_EQ(r.grid.columns, 3);
+  EXPECT_EQ(r.grid.horizontalCount, 4);
+  EXPECT_EQ(r.grid.verticalCount, 3);
   EXPECT_EQ(r.grid.values, gridOf(range(0, 4), 3));
   EXPECT_EQ(r.data.infoValues[4].Std(), "To plane");  // the row compares the whole line
 }
@@ -394,7 +394,7 @@ TEST(EulumdatReaderTest, HugePlaneCountWithOneListedPlaneReads) {
   lines[3] = "2147483647";  // A's line lies beyond the file
   const Read r = read(crlfLines(lines));
   EXPECT_EQ(r.result, 1);
-  EXPECT_EQ(r.grid.rows, 1);
+  EXPECT_EQ(r.grid.horizontalCount, 1);
   EXPECT_EQ(r.grid.closingAngle, 0);
   EXPECT_EQ(r.grid.values.size(), 3u);
 }

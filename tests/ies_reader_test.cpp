@@ -47,7 +47,7 @@ void expectQuadrantRecord(const Loaded& loaded, const std::string& name) {
   EXPECT_EQ(loaded.data.horizontalCount, 2) << name;
   EXPECT_EQ(loaded.data.verticalRange, kLowerHalf) << name;
   EXPECT_EQ(loaded.data.horizontalSymmetry, kQuadrant0To90) << name;
-  EXPECT_EQ(loaded.data.candela, (std::vector<Real>{1, 0.5, 0.25, Real(0.8), Real(0.4), Real(0.2)}))
+  EXPECT_EQ(loaded.data.values, (std::vector<Real>{1, 0.5, 0.25, Real(0.8), Real(0.4), Real(0.2)}))
       << name;
 }
 
@@ -103,7 +103,7 @@ TEST(IesReaderTest, TheTiltLineStartsALine) {
   ASSERT_EQ(loaded.result, 1) << loaded.status;
   EXPECT_EQ(texts(loaded.data.infoValues),
             (std::vector<std::string>{" TILT=INCLUDE fixture", "1000", "1", "3", "1", "Metres"}));
-  EXPECT_EQ(loaded.data.candela, (std::vector<Real>{1, 0.5, 0.25, 1, 0.5, 0.25}));
+  EXPECT_EQ(loaded.data.values, (std::vector<Real>{1, 0.5, 0.25, 1, 0.5, 0.25}));
 }
 
 TEST(IesReaderTest, KeywordRows) {
@@ -196,7 +196,7 @@ TEST(IesReaderTest, ValuesThatAreNotNumbersLoadWithANote) {
     std::initializer_list<std::string_view> data;
     Int32 result;
     const char* status;
-    std::vector<Real> candela;
+    std::vector<Real> values;
   };
   const std::vector<Real> plain = {1, 0.5, 0.25, Real(0.8), Real(0.4), Real(0.2)};
   const Case cases[] = {
@@ -249,7 +249,7 @@ TEST(IesReaderTest, ValuesThatAreNotNumbersLoadWithANote) {
     const Loaded loaded = load(crlfLines({"TILT=NONE", lamp}) + crlfLines(c.data));
     EXPECT_EQ(loaded.result, c.result) << c.name;
     EXPECT_EQ(loaded.status, c.status) << c.name;
-    EXPECT_EQ(loaded.data.candela, c.candela) << c.name;
+    EXPECT_EQ(loaded.data.values, c.values) << c.name;
   }
 }
 
@@ -286,7 +286,7 @@ TEST(IesReaderTest, AnglesAndValuesAreOneStreamOfNumbers) {
   for (const Case& c : cases) {
     const Loaded loaded = load(crlfLines({"TILT=NONE", "1 1000 1 3 1 1 2 0 0 0"}) + c.data);
     EXPECT_EQ(loaded.result, 1) << c.name << ": " << loaded.status;
-    EXPECT_EQ(loaded.data.candela, (std::vector<Real>{1, 0.5, 0.25, 1, 0.5, 0.25})) << c.name;
+    EXPECT_EQ(loaded.data.values, (std::vector<Real>{1, 0.5, 0.25, 1, 0.5, 0.25})) << c.name;
   }
 }
 
@@ -296,7 +296,7 @@ TEST(IesReaderTest, RangeAndSymmetryFromTheFirstAndLastAngles) {
     std::string horizontal;
     VerticalRange verticalRange;
     HorizontalSymmetry symmetry;
-    Int32 rows;  // after finishing
+    Int32 finalHorizontalCount;
   };
   std::string tenDegreesTo350 = "0";
   for (int angle = 10; angle <= 350; angle += 10) {
@@ -330,13 +330,14 @@ TEST(IesReaderTest, RangeAndSymmetryFromTheFirstAndLastAngles) {
     ASSERT_EQ(loaded.result, 1) << name << ": " << loaded.status;
     EXPECT_EQ(loaded.data.verticalRange, c.verticalRange) << name;
     EXPECT_EQ(loaded.data.horizontalSymmetry, c.symmetry) << name;
-    EXPECT_EQ(loaded.data.horizontalCount, c.rows) << name;
-    const std::vector<Real>& candela = loaded.data.candela;
-    ASSERT_EQ(candela.size(), c.rows * verticalCount) << name;
-    EXPECT_EQ(*std::max_element(candela.begin(), candela.end()), Real{1}) << name;
-    if (static_cast<std::size_t>(c.rows) > horizontalCount) {  // the added row repeats the first
-      EXPECT_TRUE(std::equal(candela.begin(), candela.begin() + verticalCount,
-                             candela.end() - verticalCount))
+    EXPECT_EQ(loaded.data.horizontalCount, c.finalHorizontalCount) << name;
+    const std::vector<Real>& grid = loaded.data.values;
+    ASSERT_EQ(grid.size(), c.finalHorizontalCount * verticalCount) << name;
+    EXPECT_EQ(*std::max_element(grid.begin(), grid.end()), Real{1}) << name;
+    if (static_cast<std::size_t>(c.finalHorizontalCount) >
+        horizontalCount) {  // the added row repeats the first
+      EXPECT_TRUE(
+          std::equal(grid.begin(), grid.begin() + verticalCount, grid.end() - verticalCount))
           << name;
     }
   }
@@ -442,7 +443,7 @@ TEST(IesReaderTest, ErrorsAndWhatTheyLeaveInTheRecord) {
     EXPECT_EQ(loaded.result, 0) << c.name;
     EXPECT_EQ(loaded.status, c.status) << c.name;
     EXPECT_EQ(loaded.data.fileFormat, kIesFormat) << c.name;
-    EXPECT_TRUE(loaded.data.candela.empty()) << c.name;
+    EXPECT_TRUE(loaded.data.values.empty()) << c.name;
     EXPECT_EQ(loaded.data.infoLabels.size(), c.rows) << c.name;
     EXPECT_EQ(loaded.data.infoValues.size(), c.rows) << c.name;
     EXPECT_EQ(loaded.data.verticalCount, c.verticalCount) << c.name;

@@ -70,8 +70,8 @@ Int32 readText(FileFormat format, IesData& data, BaseContainer* container, Int32
     debugHelper(luminaire.failure, container, consoleSwitch, fileName);
   }
   // A failed read leaves the counts it reached too.
-  data.verticalCount = grid.columns;
-  data.horizontalCount = grid.rows;
+  data.verticalCount = grid.verticalCount;
+  data.horizontalCount = grid.horizontalCount;
   return read;
 }
 

@@ -263,8 +263,8 @@ bool readShape(const Header& header, Int64 lineCount, Luminaire& luminaire) {
   RawGrid& grid = luminaire.grid;
   const Int32 planeCount = countOf(header[kPlaneCountLine]);
   const Int32 gammaCount = countOf(header[kGammaCountLine]);
-  grid.columns = gammaCount;
-  grid.rows = planeCount;
+  grid.verticalCount = gammaCount;
+  grid.horizontalCount = planeCount;
   const Int32 isym = countOf(header[kSymmetryLine]);
   if (isym < 0 || isym >= std::ssize(kSymmetries)) {
     luminaire.failure = "EULUMDAT: invalid symmetry";
@@ -280,7 +280,7 @@ bool readShape(const Header& header, Int64 lineCount, Luminaire& luminaire) {
     luminaire.failure = "EULUMDAT: invalid counts";
     return false;
   }
-  grid.rows = planes;
+  grid.horizontalCount = planes;
   if (lineCount <= valueCount + kHeaderLines) {
     luminaire.failure = "EULUMDAT: insufficient data";
     return false;
@@ -297,8 +297,8 @@ Int64 readIntensityBlock(const Header& header, Int64 lineCount, const LineNumber
                          Luminaire& luminaire) {
   RawGrid& grid = luminaire.grid;
   const Int32 planeCount = countOf(header[kPlaneCountLine]);
-  const Int64 planes = grid.rows;
-  const Int64 gammaCount = grid.columns;
+  const Int64 planes = grid.horizontalCount;
+  const Int64 gammaCount = grid.verticalCount;
   const Int64 valueCount = gammaCount * planes;
   const Int64 blockStart = lineCount - valueCount;
   const Int64 closingAngleLine = planeCount + kAngleListStart;
@@ -307,7 +307,7 @@ Int64 readIntensityBlock(const Header& header, Int64 lineCount, const LineNumber
                           : 0;
   const std::string_view lampSetLine =
       lineCount > kLampSetCountLine ? header[kLampSetCountLine] : std::string_view();
-  AngleLists angleLists(lampSetLine, planeCount, grid.columns, blockStart, lines);
+  AngleLists angleLists(lampSetLine, planeCount, grid.verticalCount, blockStart, lines);
 
   readLampData(header, blockStart, lines, luminaire);
 
@@ -332,7 +332,8 @@ Int64 readIntensityBlock(const Header& header, Int64 lineCount, const LineNumber
   if (lastGammaAngle == 90) {
     luminaire.verticalRange = kLowerHalf;
   }
-  angleLists.handOver(luminaire.horizontalSymmetry, grid.rows, realOf(lastGammaAngle), grid);
+  angleLists.handOver(luminaire.horizontalSymmetry, grid.horizontalCount, realOf(lastGammaAngle),
+                      grid);
   return notNumbers;
 }
 
@@ -346,8 +347,8 @@ bool linesFitLayout(const Header& header, Int64 lineCount, const RawGrid& grid) 
   }
   const Int32 sets = countOf(header[kLampSetCountLine]);
   const Int64 laidOut = kAngleListStart + kLinesPerLampSet * (Int64{sets} - 1) +
-                        countOf(header[kPlaneCountLine]) + Int64{grid.columns} +
-                        Int64{grid.columns} * grid.rows;
+                        countOf(header[kPlaneCountLine]) + Int64{grid.verticalCount} +
+                        Int64{grid.verticalCount} * grid.horizontalCount;
   return sets <= 0 || lineCount == laidOut;
 }
 

@@ -264,9 +264,9 @@ bool readLampValues(TextPieces& pieces, Luminaire& luminaire) {
   luminaire.candelaScale = number(lamp[2]);
 
   RawGrid& grid = luminaire.grid;
-  grid.columns = numberOf<Int32>(lamp[3], kFileNumber).value_or(0);
-  grid.rows = numberOf<Int32>(lamp[4], kFileNumber).value_or(0);
-  if (grid.columns < 1 || grid.rows < 1) {
+  grid.verticalCount = numberOf<Int32>(lamp[3], kFileNumber).value_or(0);
+  grid.horizontalCount = numberOf<Int32>(lamp[4], kFileNumber).value_or(0);
+  if (grid.verticalCount < 1 || grid.horizontalCount < 1) {
     luminaire.failure = "IES: invalid vertical or horizontal angle count";
     return false;
   }
@@ -305,8 +305,8 @@ bool readAngles(TextPieces& pieces, Luminaire& luminaire, ReadNotes& notes) {
   luminaire.candelaScale *= double{ballast[0]} * double{ballast[1]};
   luminaire.lampSets.back().watts = ballast[2];
   RawGrid& grid = luminaire.grid;
-  if (!readNumbers(pieces, grid.columns, 0, grid.verticalAngles, notes) ||
-      !readNumbers(pieces, grid.rows, 0, grid.horizontalAngles, notes)) {
+  if (!readNumbers(pieces, grid.verticalCount, 0, grid.verticalAngles, notes) ||
+      !readNumbers(pieces, grid.horizontalCount, 0, grid.horizontalAngles, notes)) {
     luminaire.failure = kSizeError;
     return false;
   }
@@ -317,7 +317,8 @@ bool readAngles(TextPieces& pieces, Luminaire& luminaire, ReadNotes& notes) {
 // finishing steps may append; numbers after the last value are ignored.
 bool readCandelaValues(TextPieces& pieces, Luminaire& luminaire, ReadNotes& notes) {
   RawGrid& grid = luminaire.grid;
-  if (!readNumbers(pieces, Int64{grid.columns} * grid.rows, grid.columns, grid.values, notes)) {
+  if (!readNumbers(pieces, Int64{grid.verticalCount} * grid.horizontalCount, grid.verticalCount,
+                   grid.values, notes)) {
     luminaire.failure = kSizeError;
     return false;
   }
@@ -343,7 +344,8 @@ bool chooseKinds(Luminaire& luminaire) {
   const std::optional<HorizontalSymmetry> horizontalSymmetry =
       typeB
           ? (typeBHorizontalAnglesFit(horizontalAngles) ? std::optional(kFullCircle) : std::nullopt)
-          : horizontalSymmetryOf(horizontalAngles.front(), horizontalAngles.back(), grid.rows);
+          : horizontalSymmetryOf(horizontalAngles.front(), horizontalAngles.back(),
+                                 grid.horizontalCount);
   if (!horizontalSymmetry) {
     luminaire.failure = "IES: invalid horizontal angle range";
     return false;
