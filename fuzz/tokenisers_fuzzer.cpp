@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/tokenisers.h"
+#include "files/reference_tokenisers.h"
 #include "fuzz_check.h"
 #include "photometry/number_conversion.h"
 

@@ -1,4 +1,4 @@
-#include "files/tokenisers.h"
+#include "files/reference_tokenisers.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <fstream>
 #include <optional>
 
+#include "files/file_content.h"
 #include "photometry/number_conversion.h"
 
 namespace {

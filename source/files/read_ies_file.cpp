@@ -5,8 +5,8 @@
 #include <string>
 
 #include "diagnostics/debug_helper.h"
+#include "files/file_content.h"
 #include "files/finish_grid.h"
-#include "files/tokenisers.h"
 #include "photometry/line_ends.h"
 #include "photometry/luminaire.h"
 #include "photometry/messages.h"

@@ -9,8 +9,7 @@
 
 #include "photometry/number_conversion.h"
 
-// What trimTest removes, and all that a blank EULUMDAT line holds. A plain comparison:
-// find_first_not_of makes a library call for every character.
+// All that a blank EULUMDAT line holds; a plain comparison, as it is asked for every character.
 constexpr bool isLineBlank(char c) {
   return c == ' ' || c == '\r' || c == '\n';
 }

@@ -1,15 +1,11 @@
-// Cutting the host's text into lines, fields and numbers. Every function costs time linear in its
-// text.
+// No product code calls these: the tokeniser tests and fuzzer check TextPieces and EulumdatLines,
+// which the readers use, against them. Every function costs time linear in its text.
 #pragma once
 
 #include <vector>
 
 #include "photometry/text_pieces.h"
-#include "sdk/filename.h"
-
-// The whole file as text, up to its first zero byte; empty when it cannot be opened. A file too
-// long for 32-bit positions throws std::bad_alloc, as memory that runs out.
-void getFileContent(Filename fileName, String& text);
+#include "sdk/host_string.h"
 
 // Every occurrence of search replaced by replacement. The search goes on at the start of each
 // inserted replacement, so an occurrence that the replacement forms with the text behind it is
