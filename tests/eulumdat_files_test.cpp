@@ -35,7 +35,7 @@ EulumdatFile file(const char* isym, const char* mc, const char* ng, int listedPl
 }  // namespace
 
 // What each end of a read leaves: its text, the rows, the fields and the grid.
-TEST(EulumdatFileTest, EachEndLeavesItsTextRowsAndFields) {
+TEST(EulumdatFilesTest, EachEndLeavesItsTextRowsAndFields) {
   struct Case {
     const char* name;
     std::string text;
@@ -98,7 +98,7 @@ TEST(EulumdatFileTest, EachEndLeavesItsTextRowsAndFields) {
   }
 }
 
-TEST(EulumdatFileTest, FullCircleGetsItsFirstPlaneAppendedAt360) {
+TEST(EulumdatFilesTest, FullCircleGetsItsFirstPlaneAppendedAt360) {
   for (const char* lastGamma : {"180", "90"}) {
     EulumdatFile full = file("0", "24", "19", 24);
     full.lastGamma = lastGamma;
@@ -121,7 +121,7 @@ TEST(EulumdatFileTest, FullCircleGetsItsFirstPlaneAppendedAt360) {
   }
 }
 
-TEST(EulumdatFileTest, RotationallySymmetricFileGivesTwoIdenticalRows) {
+TEST(EulumdatFilesTest, RotationallySymmetricFileGivesTwoIdenticalRows) {
   const Loaded l = loadText("lamp.ldt", file("1", "24", "19", 1).text());
   ASSERT_EQ(l.result, 1);
   EXPECT_EQ(l.data.horizontalSymmetry, kFullCircle);
@@ -131,7 +131,7 @@ TEST(EulumdatFileTest, RotationallySymmetricFileGivesTwoIdenticalRows) {
   EXPECT_EQ(l.data.values[18], 1);
 }
 
-TEST(EulumdatFileTest, LinearLuminaireLoadsAndKeepsItsWarning) {
+TEST(EulumdatFilesTest, LinearLuminaireLoadsAndKeepsItsWarning) {
   EulumdatFile linear = file("1", "24", "19", 1);
   linear.type = "2";
   const Loaded l = loadText("lamp.ldt", linear.text());
@@ -184,7 +184,7 @@ void expectLoads(const std::filesystem::path& folder, const LuminaireFile& f) {
 
 }  // namespace
 
-TEST(EulumdatFileTest, RealFilesLoadAsTheirHeadersSay) {
+TEST(EulumdatFilesTest, RealFilesLoadAsTheirHeadersSay) {
   const std::filesystem::path folder = std::filesystem::path(ORVANE_SHARED_LUMINAIRES) / "ldt";
   if (!std::filesystem::is_directory(folder)) {
     GTEST_SKIP() << "no real luminaire files";
