@@ -65,11 +65,8 @@ void SplitString(const String& text, std::vector<String>& pieces, const String& 
   const std::string_view input = text.View();
   const std::string_view cutAt = separator.View();
   if (!cutAt.empty()) {
-    // Reserving first spares the list its growth steps, which for a text of many short pieces
-    // would copy every piece once more and touch twice the memory. The occurrences of the
-    // separator's first character, counted in one fast pass, bound the number of pieces; so
-    // does the text's length, which keeps a text of lone first characters from reserving more
-    // than a text of that length can need.
+    // Room for every piece at once: the separator's first characters and the text's length
+    // bound their number.
     const std::size_t firstCharacters =
         static_cast<std::size_t>(std::count(input.begin(), input.end(), cutAt.front()));
     std::size_t cuts = std::min(firstCharacters, input.size() / cutAt.size());

@@ -8,8 +8,7 @@ std::size_t TextPieces::findSeparator(std::size_t from, std::size_t& length) con
     if (separator_.empty()) {
       return std::string_view::npos;
     }
-    // The separator's rest is compared in place: std::string_view::find would make a second
-    // library call (memcmp) for each short line.
+    // The separator's rest is compared in place, without a library call per line.
     const std::string_view rest = separator_.substr(1);
     for (; from < text_.size(); ++from) {
       const void* hit = std::memchr(text_.data() + from, separator_.front(), text_.size() - from);
