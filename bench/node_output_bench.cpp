@@ -85,7 +85,7 @@ Workload& workload() {
 
 void BM_OutputThroughHost(benchmark::State& state) {
   Workload& work = workload();
-  if (work.render == nullptr || !work.render->status().empty() || work.grid.candela.empty()) {
+  if (work.render == nullptr || !work.render->status().empty() || work.grid.values.empty()) {
     state.SkipWithError("the plug-in did not load the luminaire");
     return;
   }

@@ -158,11 +158,11 @@ void BM_ReadIesFile(benchmark::State& state) {
   IesData data;
   for (auto _ : state) {
     if (readIesFile(data, file.name, nullptr, 0) != 1 ||
-        data.candela.size() != std::size_t{kHorizontalCount} * columns) {
+        data.values.size() != std::size_t{kHorizontalCount} * columns) {
       state.SkipWithError("the file did not read");
       break;
     }
-    benchmark::DoNotOptimize(data.candela.data());
+    benchmark::DoNotOptimize(data.values.data());
   }
   state.SetBytesProcessed(state.iterations() * std::ssize(file.text));
 }
@@ -222,11 +222,11 @@ void BM_ReadEulumdatFile(benchmark::State& state) {
   for (auto _ : state) {
     // The first plane is appended as the 360 degree plane.
     if (readIesFile(data, file.name, nullptr, 0) != 1 ||
-        data.candela.size() != std::size_t{kPlaneCount + 1} * kGammaCount) {
+        data.values.size() != std::size_t{kPlaneCount + 1} * kGammaCount) {
       state.SkipWithError("the file did not read");
       break;
     }
-    benchmark::DoNotOptimize(data.candela.data());
+    benchmark::DoNotOptimize(data.values.data());
   }
   state.SetBytesProcessed(state.iterations() * std::ssize(file.text));
 }

@@ -48,7 +48,7 @@ Workload makeWorkload() {
     for (Int32 j = 0; j < kVerticalCount; ++j) {
       const double vertical = j * std::numbers::pi / 180;
       const double beam = std::pow(std::max(std::cos(vertical), 0.0), 1.5);
-      data.candela.push_back(
+      data.values.push_back(
           static_cast<Real>(0.05 + 0.95 * beam * (0.8 + 0.2 * std::cos(2 * horizontal))));
     }
   }
@@ -56,7 +56,7 @@ Workload makeWorkload() {
   const Int32 paddedWidth = kVerticalCount + 2;
   work.paddedGrid.assign(std::size_t{paddedWidth} * (kHorizontalCount + 2), Real(0.5));
   for (Int32 i = 0; i < kHorizontalCount; ++i) {
-    std::copy_n(data.candela.begin() + Int64{i} * kVerticalCount, kVerticalCount,
+    std::copy_n(data.values.begin() + Int64{i} * kVerticalCount, kVerticalCount,
                 work.paddedGrid.begin() + Int64{i + 1} * paddedWidth + 1);
   }
 

@@ -66,20 +66,20 @@ void checkRecord(const IesData& record, Int32 result, const BaseContainer& conta
                  const char* suffix) {
   fuzzCheck(record.infoLabels.size() == record.infoValues.size(), "one value per label");
   if (result == 0) {
-    fuzzCheck(record.candela.empty(), "a failed read leaves no grid");
+    fuzzCheck(record.values.empty(), "a failed read leaves no grid");
     fuzzCheck(!container.GetString(ORVANE_STATUS).IsEmpty(), "a failed read says why");
     return;
   }
   fuzzCheck(result == 1, "a read gives 0 or 1");
-  fuzzCheck(!record.candela.empty(), "a successful read leaves a grid");
+  fuzzCheck(!record.values.empty(), "a successful read leaves a grid");
   fuzzCheck(record.fileFormat == (std::string(suffix) == "ies" ? kIesFormat : kEulumdatFormat),
             "the format follows the suffix");
   fuzzCheck(record.verticalCount >= 1 && record.horizontalCount >= 1, "counts are positive");
-  fuzzCheck(record.candela.size() == static_cast<std::size_t>(record.verticalCount) *
-                                         static_cast<std::size_t>(record.horizontalCount),
+  fuzzCheck(record.values.size() == static_cast<std::size_t>(record.verticalCount) *
+                                        static_cast<std::size_t>(record.horizontalCount),
             "the grid holds exactly the counted values");
-  Real largest = record.candela.front();
-  for (const Real value : record.candela) {
+  Real largest = record.values.front();
+  for (const Real value : record.values) {
     fuzzCheck(std::isfinite(value), "every grid value is finite");
     largest = std::max(largest, value);
   }

@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "photometry/number_conversion.h"
-#include "files/tokenisers.h"
+#include "files/reference_tokenisers.h"
 #include "fuzz_check.h"
+#include "photometry/number_conversion.h"
 
 namespace {
 
@@ -62,9 +62,9 @@ void checkTrimTest(const String& text) {
 }
 
 void checkNumbers(const String& text) {
-  const Real real = toReal(text);
-  const Int32 integer = toInt32(text);
-  fuzzCheck(std::isfinite(real), "toReal gives a finite number");
+  const Real real = numberOf<Real>(text.View(), kFileNumber).value_or(0);
+  const Int32 integer = numberOf<Int32>(text.View(), kFileNumber).value_or(0);
+  fuzzCheck(std::isfinite(real), "a real number read is finite");
   if (integer != 0) {
     fuzzCheck(real == static_cast<Real>(integer), "an integer reads as the same real number");
   }
@@ -167,7 +167,7 @@ void checkNumbersInPlace(const String& text) {
   std::string_view piece;
   while (numbers.nextNumber(value, isNumber)) {
     fuzzCheck(pieces.nextFilled(piece), "as many numbers as pieces");
-    const std::optional<Real> converted = parseReal(piece);
+    const std::optional<Real> converted = numberOf<Real>(piece, kFileNumber);
     fuzzCheck(isNumber == converted.has_value() && value == converted.value_or(0),
               "a number read in place is its piece converted");
   }

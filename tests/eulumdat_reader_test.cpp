@@ -89,8 +89,8 @@ TEST(EulumdatReaderTest, SymmetryIndicatorGivesKindCountsAndRowOrder) {
     SCOPED_TRACE(std::string("Isym ") + c.isym);
     EXPECT_EQ(r.result, 1);
     EXPECT_EQ(r.data.horizontalSymmetry, c.horizontalSymmetry);
-    EXPECT_EQ(r.grid.rows, c.listedPlanes);
-    EXPECT_EQ(r.grid.columns, 19);
+    EXPECT_EQ(r.grid.horizontalCount, c.listedPlanes);
+    EXPECT_EQ(r.grid.verticalCount, 19);
     EXPECT_EQ(r.data.verticalRange, kFullRange);
     EXPECT_EQ(r.grid.values, gridOf(c.rows, 19));
     EXPECT_EQ(r.grid.closingAngle, 0);  // the first gamma angle
@@ -144,13 +144,13 @@ TEST(EulumdatReaderTest, TypeAndSymmetryRowsCompareWholeLines) {
 // loading entry's tests hold the other ends).
 TEST(EulumdatReaderTest, FailuresLeaveTheirTextAndTheFieldsTheyReached) {
   struct Case {
-    const char* name;
+    const char* name = "";
     std::string text;
-    const char* status;
-    size_t rows;
-    HorizontalSymmetry horizontalSymmetry;
-    Int32 gridRows;
-    Int32 gridColumns;
+    const char* status = "";
+    size_t rows = 0;  // information rows
+    HorizontalSymmetry horizontalSymmetry = kFullCircle;
+    Int32 horizontalCount = 0;
+    Int32 verticalCount = 0;
   };
   EulumdatFile negativeIsym;
   negativeIsym.symmetry = "-1";
@@ -160,13 +160,28 @@ TEST(EulumdatReaderTest, FailuresLeaveTheirTextAndTheFieldsTheyReached) {
   std::erase(lfOnly, '\r');
   const std::string elevenLines = crlfLines(std::vector<std::string>(10, "1")) + "1";
   const Case cases[] = {
-      {"11 lines", elevenLines, "EULUMDAT: metadata too short", 0, kFullCircle, 0, 0},
-      {"LF line ends", lfOnly, "EULUMDAT: metadata too short", 0, kFullCircle, 0, 0},
-      {"Isym -1", negativeIsym.text(), "EULUMDAT: invalid symmetry", 7, kFullCircle, 4, 3},
-      {"Ng -3", crlfLines(negativeNg), "EULUMDAT: invalid counts", 7, kFullCircle, 4, -3},
+      {.name = "11 lines", .text = elevenLines, .status = "EULUMDAT: metadata too short"},
+      {.name = "LF line ends", .text = lfOnly, .status = "EULUMDAT: metadata too short"},
+      {.name = "Isym -1",
+       .text = negativeIsym.text(),
+       .status = "EULUMDAT: invalid symmetry",
+       .rows = 7,
+       .horizontalCount = 4,
+       .verticalCount = 3},
+      {.name = "Ng -3",
+       .text = crlfLines(negativeNg),
+       .status = "EULUMDAT: invalid counts",
+       .rows = 7,
+       .horizontalCount = 4,
+       .verticalCount = -3},
       // The line break after the last line makes a twelfth, empty line.
-      {"11 lines and a line break", elevenLines + "\r\n", "EULUMDAT: insufficient data", 7,
-       kSingleRow, 1, 1},
+      {.name = "11 lines and a line break",
+       .text = elevenLines + "\r\n",
+       .status = "EULUMDAT: insufficient data",
+       .rows = 7,
+       .horizontalSymmetry = kSingleRow,
+       .horizontalCount = 1,
+       .verticalCount = 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,8 +191,8 @@ TEST(EulumdatReaderTest, FailuresLeaveTheirTextAndTheFieldsTheyReached) {
     EXPECT_EQ(r.data.infoLabels.size(), c.rows);
     EXPECT_EQ(r.data.infoValues.size(), c.rows);
     EXPECT_EQ(r.data.horizontalSymmetry, c.horizontalSymmetry);
-    EXPECT_EQ(r.grid.rows, c.gridRows);
-    EXPECT_EQ(r.grid.columns, c.gridColumns);
+    EXPECT_EQ(r.grid.horizontalCount, c.horizontalCount);
+    EXPECT_EQ(r.grid.verticalCount, c.verticalCount);
     EXPECT_EQ(r.data.verticalRange, kFullRange);
   }
 }
@@ -231,8 +246,8 @@ TEST(EulumdatReaderTest, CountsAcceptBlanksAndZeroFractions) {
   lines[2] = "0.0\t";
   const Read r = read(crlfLines(lines));
   EXPECT_EQ(r.result, 1);
-  EXPECT_EQ(r.grid.rows, 4);
-  EXPECT_EQ(r.grid.columns, 3);
+  EXPECT_EQ(r.grid.horizontalCount, 4);
+  EXPECT_EQ(r.grid.verticalCount, 3);
   EXPECT_EQ(r.grid.values, gridOf(range(0, 4), 3));
   EXPECT_EQ(r.data.infoValues[4].Std(), "To plane");  // the row compares the whole line
 }
@@ -394,7 +409,7 @@ TEST(EulumdatReaderTest, HugePlaneCountWithOneListedPlaneReads) {
   lines[3] = "2147483647";  // A's line lies beyond the file
   const Read r = read(crlfLines(lines));
   EXPECT_EQ(r.result, 1);
-  EXPECT_EQ(r.grid.rows, 1);
+  EXPECT_EQ(r.grid.horizontalCount, 1);
   EXPECT_EQ(r.grid.closingAngle, 0);
   EXPECT_EQ(r.grid.values.size(), 3u);
 }

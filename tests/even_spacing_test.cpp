@@ -92,7 +92,7 @@ int expectMeasuredOnNodes(const IesData& data, Span rows, Span columns,
           static_cast<std::size_t>(std::lround(row) * data.verticalCount + std::lround(column));
       // Stored, so that it is rounded to Real also where the FPU divides in wider registers.
       const volatile Real expected = static_cast<Real>(value(h, v)) / static_cast<Real>(largest);
-      EXPECT_EQ(data.candela[at], expected)
+      EXPECT_EQ(data.values[at], expected)
           << "row angle " << rowAngles[h] << ", column angle " << columnAngles[v];
       ++onNodes;
     }
@@ -101,7 +101,7 @@ int expectMeasuredOnNodes(const IesData& data, Span rows, Span columns,
 }
 
 std::vector<Real> row(const IesData& data, Int32 index) {
-  const auto first = data.candela.begin() + index * data.verticalCount;
+  const auto first = data.values.begin() + index * data.verticalCount;
   return {first, first + data.verticalCount};
 }
 
@@ -162,12 +162,12 @@ TEST(EvenSpacingTest, IesValuesSitOnTheNodesOfTheirAngles) {
     const IesData& data = loaded.data;
     EXPECT_EQ(data.verticalCount, c.verticalCount);
     EXPECT_EQ(data.horizontalCount, c.horizontalCount);
-    ASSERT_EQ(data.candela.size(), static_cast<std::size_t>(c.verticalCount * c.horizontalCount));
+    ASSERT_EQ(data.values.size(), static_cast<std::size_t>(c.verticalCount * c.horizontalCount));
     const double largest = measured(std::ssize(c.horizontal) - 1, std::ssize(c.vertical) - 1);
     const int onNodes = expectMeasuredOnNodes(data, c.rows, {c.vertical.front(), c.vertical.back()},
                                               c.horizontal, c.vertical, measured, largest);
     EXPECT_EQ(onNodes, std::ssize(c.horizontal) * std::ssize(c.vertical));
-    EXPECT_EQ(*std::max_element(data.candela.begin(), data.candela.end()), 1);
+    EXPECT_EQ(*std::max_element(data.values.begin(), data.values.end()), 1);
     if (c.rows.last == 360) {
       EXPECT_EQ(row(data, data.horizontalCount - 1), row(data, 0));
     }
@@ -197,7 +197,7 @@ TEST(EvenSpacingTest, AnEvenlySpacedFileKeepsItsRecordBitForBit) {
       static_cast<Real>(1.5) / largest, static_cast<Real>(1.6) / largest,
       static_cast<Real>(1.7) / largest, static_cast<Real>(1.8) / largest,
   };
-  EXPECT_EQ(loaded.data.candela, expected);
+  EXPECT_EQ(loaded.data.values, expected);
 }
 
 TEST(EvenSpacingTest, EulumdatValuesSitOnTheNodesOfTheirAngles) {
@@ -257,7 +257,7 @@ TEST(EvenSpacingTest, EulumdatValuesSitOnTheNodesOfTheirAngles) {
     const IesData& data = loaded.data;
     EXPECT_EQ(data.verticalCount, c.verticalCount);
     EXPECT_EQ(data.horizontalCount, c.horizontalCount);
-    ASSERT_EQ(data.candela.size(), static_cast<std::size_t>(c.verticalCount * c.horizontalCount));
+    ASSERT_EQ(data.values.size(), static_cast<std::size_t>(c.verticalCount * c.horizontalCount));
     const std::vector<double>& columns = c.verticalCount == 19 ? gamma : evenGamma;
     const auto value = [&](int h, int v) { return eulumdatIntensity(c.rowPlanes[h], v); };
     double largest = 0;
@@ -280,7 +280,7 @@ TEST(EvenSpacingTest, IesAnglesThatDoNotRiseAreRejected) {
     const Loaded loaded = loadText("lamp.ies", text);
     EXPECT_EQ(loaded.status, "IES: vertical or horizontal angles not strictly rising");
     EXPECT_EQ(loaded.result, 0);
-    EXPECT_TRUE(loaded.data.candela.empty());
+    EXPECT_TRUE(loaded.data.values.empty());
   }
 }
 
@@ -314,7 +314,7 @@ TEST(EvenSpacingTest, EulumdatAngleListsThatDoNotFitLeaveTheGridEven) {
     EXPECT_EQ(loaded.status, c.status);
     EXPECT_EQ(loaded.data.verticalCount, c.verticalCount);
     EXPECT_EQ(loaded.data.horizontalCount, 2);
-    EXPECT_EQ(*std::max_element(loaded.data.candela.begin(), loaded.data.candela.end()), 1);
+    EXPECT_EQ(*std::max_element(loaded.data.values.begin(), loaded.data.values.end()), 1);
   }
 }
 
@@ -346,8 +346,8 @@ TEST(EvenSpacingTest, AnOnlyPositiveValueBetweenNodesLoads) {
     EXPECT_EQ(loaded.data.verticalCount, 10);  // 0 to 90 in steps of 10
     // Stored, so that it is rounded to Real also where the FPU divides in wider registers.
     const volatile Real measured = -1 / Real(0.001);
-    EXPECT_EQ(loaded.data.candela.front(), measured);
-    EXPECT_LT(*std::max_element(loaded.data.candela.begin(), loaded.data.candela.end()), 0);
+    EXPECT_EQ(loaded.data.values.front(), measured);
+    EXPECT_LT(*std::max_element(loaded.data.values.begin(), loaded.data.values.end()), 0);
   }
 }
 
@@ -374,14 +374,14 @@ TEST(SpaceAnglesEvenlyTest, StepsAndBounds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const Int32 count = static_cast<Int32>(c.angles.size());
-    RawGrid grid{1, count, {}, 0, c.angles, {}};
+    RawGrid grid{.horizontalCount = 1, .verticalCount = count, .verticalAngles = c.angles};
     for (Int32 i = 0; i < count; ++i) {
       grid.values.push_back(static_cast<Real>(i % 2 == 0 ? i : -i));  // a zigzag
     }
     const RawGrid before = grid;
     spaceAnglesEvenly(grid, false);
-    EXPECT_EQ(grid.columns, c.nodes);
-    EXPECT_EQ(grid.rows, 1);
+    EXPECT_EQ(grid.verticalCount, c.nodes);
+    EXPECT_EQ(grid.horizontalCount, 1);
     ASSERT_EQ(grid.values.size(), static_cast<std::size_t>(c.nodes));
     if (c.nodes == count) {
       EXPECT_EQ(grid.values, before.values);
@@ -408,14 +408,14 @@ TEST(SpaceAnglesEvenlyTest, StepsAndBounds) {
 TEST(SpaceAnglesEvenlyTest, AHugeGridKeepsItsNumberOfValues) {
   constexpr Int32 kColumns = 1000;
   constexpr Int32 kRows = 2000;
-  RawGrid grid{kRows, kColumns, {}, 0, {}, {}};
+  RawGrid grid{.horizontalCount = kRows, .verticalCount = kColumns};
   grid.verticalAngles.push_back(0);
   for (Int32 i = 1; i < kColumns; ++i) {  // a first step of 0.01, then steps of 0.18
     grid.verticalAngles.push_back(static_cast<Real>(0.01 + (i - 1) * 0.18));
   }
   grid.values.assign(static_cast<std::size_t>(kColumns) * kRows, 1);
   spaceAnglesEvenly(grid, false);
-  EXPECT_EQ(grid.rows, kRows);
-  EXPECT_EQ(grid.columns, 1441 * 1441 / kRows);
-  EXPECT_EQ(grid.values.size(), static_cast<std::size_t>(grid.columns) * kRows);
+  EXPECT_EQ(grid.horizontalCount, kRows);
+  EXPECT_EQ(grid.verticalCount, 1441 * 1441 / kRows);
+  EXPECT_EQ(grid.values.size(), static_cast<std::size_t>(grid.verticalCount) * kRows);
 }

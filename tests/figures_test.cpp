@@ -38,8 +38,8 @@ Luminaire luminaireOf(HorizontalSymmetry symmetry, const std::vector<double>& pl
   luminaire.verticalRange = gammas.back() == 90 ? kLowerHalf : kFullRange;
   luminaire.candelaScale = 1;
   RawGrid& grid = luminaire.grid;
-  grid.rows = static_cast<Int32>(planes.size());
-  grid.columns = static_cast<Int32>(gammas.size());
+  grid.horizontalCount = static_cast<Int32>(planes.size());
+  grid.verticalCount = static_cast<Int32>(gammas.size());
   grid.horizontalAngles.assign(planes.begin(), planes.end());
   grid.verticalAngles.assign(gammas.begin(), gammas.end());
   for (const double c : planes) {

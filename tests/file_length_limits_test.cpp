@@ -32,6 +32,6 @@ TEST(FileLengthLimitsTest, AFileTooLongFor32BitPositionsIsNotRead) {
     const Loaded loaded = loadFile(file);
     EXPECT_EQ(loaded.result, 0);
     EXPECT_EQ(loaded.status, "IES: not enough memory to read the file");
-    EXPECT_TRUE(loaded.data.candela.empty());
+    EXPECT_TRUE(loaded.data.values.empty());
   }
 }

@@ -15,5 +15,5 @@ TEST(IesDataTest, ResetEmptiesTheRecordAndCoversTheWholeCircle) {
   EXPECT_EQ(data.horizontalCount, 0);
   EXPECT_TRUE(data.infoLabels.empty());
   EXPECT_TRUE(data.infoValues.empty());
-  EXPECT_TRUE(data.candela.empty());
+  EXPECT_TRUE(data.values.empty());
 }

@@ -28,10 +28,9 @@ void expectLoads(const fs::path& file, const Expected* expected) {
   ASSERT_EQ(loaded.result, 1) << name << ": " << loaded.status;
   EXPECT_TRUE(loaded.console.empty()) << name;
   EXPECT_EQ(data.fileFormat, kIesFormat) << name;
-  EXPECT_EQ(data.candela.size(),
-            static_cast<std::size_t>(data.verticalCount) * data.horizontalCount)
+  EXPECT_EQ(data.values.size(), static_cast<std::size_t>(data.verticalCount) * data.horizontalCount)
       << name;
-  EXPECT_EQ(*std::max_element(data.candela.begin(), data.candela.end()), Real{1}) << name;
+  EXPECT_EQ(*std::max_element(data.values.begin(), data.values.end()), Real{1}) << name;
   EXPECT_NE(data.horizontalSymmetry, kSingleRow) << name;
   ASSERT_EQ(data.infoLabels.size(), data.infoValues.size()) << name;
   if (expected == nullptr) {

@@ -47,7 +47,7 @@ void expectQuadrantRecord(const Loaded& loaded, const std::string& name) {
   EXPECT_EQ(loaded.data.horizontalCount, 2) << name;
   EXPECT_EQ(loaded.data.verticalRange, kLowerHalf) << name;
   EXPECT_EQ(loaded.data.horizontalSymmetry, kQuadrant0To90) << name;
-  EXPECT_EQ(loaded.data.candela, (std::vector<Real>{1, 0.5, 0.25, Real(0.8), Real(0.4), Real(0.2)}))
+  EXPECT_EQ(loaded.data.values, (std::vector<Real>{1, 0.5, 0.25, Real(0.8), Real(0.4), Real(0.2)}))
       << name;
 }
 
@@ -103,7 +103,7 @@ TEST(IesReaderTest, TheTiltLineStartsALine) {
   ASSERT_EQ(loaded.result, 1) << loaded.status;
   EXPECT_EQ(texts(loaded.data.infoValues),
             (std::vector<std::string>{" TILT=INCLUDE fixture", "1000", "1", "3", "1", "Metres"}));
-  EXPECT_EQ(loaded.data.candela, (std::vector<Real>{1, 0.5, 0.25, 1, 0.5, 0.25}));
+  EXPECT_EQ(loaded.data.values, (std::vector<Real>{1, 0.5, 0.25, 1, 0.5, 0.25}));
 }
 
 TEST(IesReaderTest, KeywordRows) {
@@ -191,65 +191,70 @@ TEST(IesReaderTest, PhotometricTypeALoadsWithANote) {
 TEST(IesReaderTest, ValuesThatAreNotNumbersLoadWithANote) {
   constexpr const char* kNote = "IES: a value that is not a number was read as 0";
   struct Case {
-    const char* name;
-    const char* type;
-    std::initializer_list<std::string_view> data;
-    Int32 result;
-    const char* status;
-    std::vector<Real> candela;
+    const char* name = "";
+    const char* type = "";                         // the photometric type
+    std::initializer_list<std::string_view> data;  // the lines after the lamp values
+    Int32 result = 0;
+    const char* status = "";
+    std::vector<Real> values{};
   };
   const std::vector<Real> plain = {1, 0.5, 0.25, Real(0.8), Real(0.4), Real(0.2)};
   const Case cases[] = {
-      {"numbers only", "1", {"1 1 20", "0 45 90", "0 90", "200 100 50", "160 80 40"}, 1, "", plain},
-      {"a value",
-       "1",
-       {"1 1 20", "0 45 90", "0 90", "200 100 50", "160 12x5 40"},
-       1,
-       kNote,
-       {1, 0.5, 0.25, Real(0.8), 0, Real(0.2)}},
-      {"values that are not finite",
-       "1",
-       {"1 1 20", "0 45 90", "0 90", "200 nan 50", "160 80 1e999"},
-       1,
-       kNote,
-       {1, 0, 0.25, Real(0.8), Real(0.4), 0}},
-      {"a vertical angle",
-       "1",
-       {"1 1 20", "- 45 90", "0 90", "200 100 50", "160 80 40"},
-       1,
-       kNote,
-       plain},
-      {"the ballast line",
-       "1",
-       {"1 x 20", "0 45 90", "0 90", "200 100 50", "160 80 40"},
-       1,
-       "",
-       plain},
-      {"after the last value",
-       "1",
-       {"1 1 20", "0 45 90", "0 90", "200 100 50", "160 80 40 end"},
-       1,
-       "",
-       plain},
-      {"with photometric type A",
-       "3",
-       {"1 1 20", "0 45 90", "0 90", "200 100 50", "160 12x5 40"},
-       1,
-       "IES: photometric type A read as type C",
-       {1, 0.5, 0.25, Real(0.8), 0, Real(0.2)}},
-      {"in a file that fails",
-       "1",
-       {"1 1 20", "0 45 90", "0 90", "x 0 0", "0 0 0"},
-       0,
-       "IES: no value greater than 0.0 found",
-       {}},
+      {.name = "numbers only",
+       .type = "1",
+       .data = {"1 1 20", "0 45 90", "0 90", "200 100 50", "160 80 40"},
+       .result = 1,
+       .status = "",
+       .values = plain},
+      {.name = "a value",
+       .type = "1",
+       .data = {"1 1 20", "0 45 90", "0 90", "200 100 50", "160 12x5 40"},
+       .result = 1,
+       .status = kNote,
+       .values = {1, 0.5, 0.25, Real(0.8), 0, Real(0.2)}},
+      {.name = "values that are not finite",
+       .type = "1",
+       .data = {"1 1 20", "0 45 90", "0 90", "200 nan 50", "160 80 1e999"},
+       .result = 1,
+       .status = kNote,
+       .values = {1, 0, 0.25, Real(0.8), Real(0.4), 0}},
+      {.name = "a vertical angle",
+       .type = "1",
+       .data = {"1 1 20", "- 45 90", "0 90", "200 100 50", "160 80 40"},
+       .result = 1,
+       .status = kNote,
+       .values = plain},
+      {.name = "the ballast line",
+       .type = "1",
+       .data = {"1 x 20", "0 45 90", "0 90", "200 100 50", "160 80 40"},
+       .result = 1,
+       .status = "",
+       .values = plain},
+      {.name = "after the last value",
+       .type = "1",
+       .data = {"1 1 20", "0 45 90", "0 90", "200 100 50", "160 80 40 end"},
+       .result = 1,
+       .status = "",
+       .values = plain},
+      {.name = "with photometric type A",
+       .type = "3",
+       .data = {"1 1 20", "0 45 90", "0 90", "200 100 50", "160 12x5 40"},
+       .result = 1,
+       .status = "IES: photometric type A read as type C",
+       .values = {1, 0.5, 0.25, Real(0.8), 0, Real(0.2)}},
+      {.name = "in a file that fails",
+       .type = "1",
+       .data = {"1 1 20", "0 45 90", "0 90", "x 0 0", "0 0 0"},
+       .result = 0,
+       .status = "IES: no value greater than 0.0 found",
+       .values = {}},
   };
   for (const Case& c : cases) {
     const std::string lamp = std::string("1 1000 1 3 2 ") + c.type + " 2 0.1 0.1 0";
     const Loaded loaded = load(crlfLines({"TILT=NONE", lamp}) + crlfLines(c.data));
     EXPECT_EQ(loaded.result, c.result) << c.name;
     EXPECT_EQ(loaded.status, c.status) << c.name;
-    EXPECT_EQ(loaded.data.candela, c.candela) << c.name;
+    EXPECT_EQ(loaded.data.values, c.values) << c.name;
   }
 }
 
@@ -286,7 +291,7 @@ TEST(IesReaderTest, AnglesAndValuesAreOneStreamOfNumbers) {
   for (const Case& c : cases) {
     const Loaded loaded = load(crlfLines({"TILT=NONE", "1 1000 1 3 1 1 2 0 0 0"}) + c.data);
     EXPECT_EQ(loaded.result, 1) << c.name << ": " << loaded.status;
-    EXPECT_EQ(loaded.data.candela, (std::vector<Real>{1, 0.5, 0.25, 1, 0.5, 0.25})) << c.name;
+    EXPECT_EQ(loaded.data.values, (std::vector<Real>{1, 0.5, 0.25, 1, 0.5, 0.25})) << c.name;
   }
 }
 
@@ -296,7 +301,7 @@ TEST(IesReaderTest, RangeAndSymmetryFromTheFirstAndLastAngles) {
     std::string horizontal;
     VerticalRange verticalRange;
     HorizontalSymmetry symmetry;
-    Int32 rows;  // after finishing
+    Int32 finalHorizontalCount;
   };
   std::string tenDegreesTo350 = "0";
   for (int angle = 10; angle <= 350; angle += 10) {
@@ -330,13 +335,14 @@ TEST(IesReaderTest, RangeAndSymmetryFromTheFirstAndLastAngles) {
     ASSERT_EQ(loaded.result, 1) << name << ": " << loaded.status;
     EXPECT_EQ(loaded.data.verticalRange, c.verticalRange) << name;
     EXPECT_EQ(loaded.data.horizontalSymmetry, c.symmetry) << name;
-    EXPECT_EQ(loaded.data.horizontalCount, c.rows) << name;
-    const std::vector<Real>& candela = loaded.data.candela;
-    ASSERT_EQ(candela.size(), c.rows * verticalCount) << name;
-    EXPECT_EQ(*std::max_element(candela.begin(), candela.end()), Real{1}) << name;
-    if (static_cast<std::size_t>(c.rows) > horizontalCount) {  // the added row repeats the first
-      EXPECT_TRUE(std::equal(candela.begin(), candela.begin() + verticalCount,
-                             candela.end() - verticalCount))
+    EXPECT_EQ(loaded.data.horizontalCount, c.finalHorizontalCount) << name;
+    const std::vector<Real>& grid = loaded.data.values;
+    ASSERT_EQ(grid.size(), c.finalHorizontalCount * verticalCount) << name;
+    EXPECT_EQ(*std::max_element(grid.begin(), grid.end()), Real{1}) << name;
+    if (static_cast<std::size_t>(c.finalHorizontalCount) >
+        horizontalCount) {  // the added row repeats the first
+      EXPECT_TRUE(
+          std::equal(grid.begin(), grid.begin() + verticalCount, grid.end() - verticalCount))
           << name;
     }
   }
@@ -344,14 +350,14 @@ TEST(IesReaderTest, RangeAndSymmetryFromTheFirstAndLastAngles) {
 
 TEST(IesReaderTest, ErrorsAndWhatTheyLeaveInTheRecord) {
   struct Case {
-    const char* name;
+    const char* name = "";
     std::string text;
-    const char* status;
-    std::size_t rows;
-    Int32 verticalCount;
-    Int32 horizontalCount;
-    VerticalRange verticalRange;
-    HorizontalSymmetry symmetry;
+    const char* status = "";
+    std::size_t rows = 0;  // information rows
+    Int32 verticalCount = 0;
+    Int32 horizontalCount = 0;
+    VerticalRange verticalRange = kFullRange;
+    HorizontalSymmetry symmetry = kFullCircle;
   };
   const std::string header = crlfLines({"IESNA:LM-63-2002", "[TEST] 1"});
   const auto file = [&](std::string_view lamp, std::string_view vertical,
@@ -372,77 +378,164 @@ TEST(IesReaderTest, ErrorsAndWhatTheyLeaveInTheRecord) {
   const char* badSize = "IES: invalid angledata size or candela value size";
   const char* notRising = "IES: vertical or horizontal angles not strictly rising";
   const Case cases[] = {
-      {"an empty file", "", "IES: TILT not found", 0, 0, 0, kFullRange, kFullCircle},
-      {"no TILT line", header + crlfLines({"1 1000 1 3 2 1 2 0 0 0"}), "IES: TILT not found", 1, 0,
-       0, kFullRange, kFullCircle},
-      {"TILT= only inside a keyword", crlfLines({"[TEST] TILT=NONE", "1 1000 1 3 2 1 2 0 0 0"}),
-       "IES: TILT not found", 1, 0, 0, kFullRange, kFullCircle},
-      {"TILT= not at the start of its line", header + " " + good.substr(header.size()),
-       "IES: TILT not found", 1, 0, 0, kFullRange, kFullCircle},
-      {"lines ending in LF after the header", mixedLf, tooShort, 1, 0, 0, kFullRange, kFullCircle},
-      {"lines ending in CR after the header", mixedCr, tooShort, 1, 0, 0, kFullRange, kFullCircle},
-      {"six lamp values", header + crlfLines({"TILT=NONE", "1 1000 1 3 2 1"}), tooShort, 1, 0, 0,
-       kFullRange, kFullCircle},
-      {"a file ending in its tilt block",
-       header + crlfLines({"TILT=INCLUDE", "1 3", "0 45 90", "1 1"}), tooShort, 1, 0, 0, kFullRange,
-       kFullCircle},
+      {.name = "an empty file", .text = "", .status = "IES: TILT not found"},
+      {.name = "no TILT line",
+       .text = header + crlfLines({"1 1000 1 3 2 1 2 0 0 0"}),
+       .status = "IES: TILT not found",
+       .rows = 1},
+      {.name = "TILT= only inside a keyword",
+       .text = crlfLines({"[TEST] TILT=NONE", "1 1000 1 3 2 1 2 0 0 0"}),
+       .status = "IES: TILT not found",
+       .rows = 1},
+      {.name = "TILT= not at the start of its line",
+       .text = header + " " + good.substr(header.size()),
+       .status = "IES: TILT not found",
+       .rows = 1},
+      {.name = "lines ending in LF after the header",
+       .text = mixedLf,
+       .status = tooShort,
+       .rows = 1},
+      {.name = "lines ending in CR after the header",
+       .text = mixedCr,
+       .status = tooShort,
+       .rows = 1},
+      {.name = "six lamp values",
+       .text = header + crlfLines({"TILT=NONE", "1 1000 1 3 2 1"}),
+       .status = tooShort,
+       .rows = 1},
+      {.name = "a file ending in its tilt block",
+       .text = header + crlfLines({"TILT=INCLUDE", "1 3", "0 45 90", "1 1"}),
+       .status = tooShort,
+       .rows = 1},
       // 2^31 pairs: the rest of the file is tilt data, not lamp values.
-      {"a tilt pair count beyond 32 bits",
-       header + crlfLines({"TILT=INCLUDE", "1", "2147483648", "0 90", "1 1",
-                           "1 1000 1 3 2 1 2 0 0 0", "1 1 20", "0 45 90", "0 90", "3 2 1 3 2 1"}),
-       tooShort, 1, 0, 0, kFullRange, kFullCircle},
-      {"seven lamp values and nothing else", header + crlfLines({"TILT=NONE", "1 1000 1 3 2 1 2"}),
-       badSize, 6, 3, 2, kFullRange, kFullCircle},
-      {"no vertical angles", file("1 1000 1 0 2 1 2 0 0 0", "", "0 90", "1 1"), badCount, 6, 0, 2,
-       kFullRange, kFullCircle},
-      {"no horizontal angles", file("1 1000 1 3 0 1 2 0 0 0", "0 45 90", "", ""), badCount, 6, 3, 0,
-       kFullRange, kFullCircle},
-      {"counts whose sum is -3", file("1 1000 1 -3 0 1 2 0 0 0", "", "", ""), badCount, 6, -3, 0,
-       kFullRange, kFullCircle},
-      {"a count that is no number", file("1 1000 1 abc 2 1 2 0 0 0", "0 45 90", "0 90", "1 1"),
-       badCount, 6, 0, 2, kFullRange, kFullCircle},
-      {"one value short", file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "0 90", "3 2 1 3 2"), badSize,
-       6, 3, 2, kFullRange, kFullCircle},
-      {"one angle short", file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "0", ""), badSize, 6, 3, 2,
-       kFullRange, kFullCircle},
-      {"two billion vertical angles",
-       file("1 1000 1 2000000000 2 1 2 0 0 0", "0 45 90", "0 90", "3 2 1 3 2 1"), badSize, 6,
-       2000000000, 2, kFullRange, kFullCircle},
-      {"counts whose product passes 32 bits",
-       file("1 1000 1 2000000000 2000000000 1 2 0 0 0", "0 45 90", "0 90", "3 2 1 3 2 1"), badSize,
-       6, 2000000000, 2000000000, kFullRange, kFullCircle},
-      {"a vertical range ending at 179.999",
-       file("1 1000 1 3 2 1 2 0 0 0", "0 90 179.999", "0 90", "3 2 1 3 2 1"),
-       "IES: invalid vertical angle range", 6, 3, 2, kFullRange, kFullCircle},
-      {"a vertical range from 10",
-       file("1 1000 1 3 2 1 2 0 0 0", "10 90 180", "0 90", "3 2 1 3 2 1"),
-       "IES: invalid vertical angle range", 6, 3, 2, kFullRange, kFullCircle},
-      {"horizontal angles 180 to 360",
-       file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "180 360", "3 2 1 3 2 1"),
-       "IES: invalid horizontal angle range", 6, 3, 2, kLowerHalf, kFullCircle},
-      {"horizontal angles -90 to 80",
-       file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "-90 80", "3 2 1 3 2 1"),
-       "IES: invalid horizontal angle range", 6, 3, 2, kLowerHalf, kFullCircle},
-      {"horizontal angles 90 to 260",
-       file("1 1000 1 3 2 1 2 0 0 0", "90 135 180", "90 260", "3 2 1 3 2 1"),
-       "IES: invalid horizontal angle range", 6, 3, 2, kUpperHalfOnly, kFullCircle},
+      {.name = "a tilt pair count beyond 32 bits",
+       .text = header +
+               crlfLines({"TILT=INCLUDE", "1", "2147483648", "0 90", "1 1",
+                          "1 1000 1 3 2 1 2 0 0 0", "1 1 20", "0 45 90", "0 90", "3 2 1 3 2 1"}),
+       .status = tooShort,
+       .rows = 1},
+      {.name = "seven lamp values and nothing else",
+       .text = header + crlfLines({"TILT=NONE", "1 1000 1 3 2 1 2"}),
+       .status = badSize,
+       .rows = 6,
+       .verticalCount = 3,
+       .horizontalCount = 2},
+      {.name = "no vertical angles",
+       .text = file("1 1000 1 0 2 1 2 0 0 0", "", "0 90", "1 1"),
+       .status = badCount,
+       .rows = 6,
+       .horizontalCount = 2},
+      {.name = "no horizontal angles",
+       .text = file("1 1000 1 3 0 1 2 0 0 0", "0 45 90", "", ""),
+       .status = badCount,
+       .rows = 6,
+       .verticalCount = 3},
+      {.name = "counts whose sum is -3",
+       .text = file("1 1000 1 -3 0 1 2 0 0 0", "", "", ""),
+       .status = badCount,
+       .rows = 6,
+       .verticalCount = -3},
+      {.name = "a count that is no number",
+       .text = file("1 1000 1 abc 2 1 2 0 0 0", "0 45 90", "0 90", "1 1"),
+       .status = badCount,
+       .rows = 6,
+       .horizontalCount = 2},
+      {.name = "one value short",
+       .text = file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "0 90", "3 2 1 3 2"),
+       .status = badSize,
+       .rows = 6,
+       .verticalCount = 3,
+       .horizontalCount = 2},
+      {.name = "one angle short",
+       .text = file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "0", ""),
+       .status = badSize,
+       .rows = 6,
+       .verticalCount = 3,
+       .horizontalCount = 2},
+      {.name = "two billion vertical angles",
+       .text = file("1 1000 1 2000000000 2 1 2 0 0 0", "0 45 90", "0 90", "3 2 1 3 2 1"),
+       .status = badSize,
+       .rows = 6,
+       .verticalCount = 2000000000,
+       .horizontalCount = 2},
+      {.name = "counts whose product passes 32 bits",
+       .text = file("1 1000 1 2000000000 2000000000 1 2 0 0 0", "0 45 90", "0 90", "3 2 1 3 2 1"),
+       .status = badSize,
+       .rows = 6,
+       .verticalCount = 2000000000,
+       .horizontalCount = 2000000000},
+      {.name = "a vertical range ending at 179.999",
+       .text = file("1 1000 1 3 2 1 2 0 0 0", "0 90 179.999", "0 90", "3 2 1 3 2 1"),
+       .status = "IES: invalid vertical angle range",
+       .rows = 6,
+       .verticalCount = 3,
+       .horizontalCount = 2},
+      {.name = "a vertical range from 10",
+       .text = file("1 1000 1 3 2 1 2 0 0 0", "10 90 180", "0 90", "3 2 1 3 2 1"),
+       .status = "IES: invalid vertical angle range",
+       .rows = 6,
+       .verticalCount = 3,
+       .horizontalCount = 2},
+      {.name = "horizontal angles 180 to 360",
+       .text = file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "180 360", "3 2 1 3 2 1"),
+       .status = "IES: invalid horizontal angle range",
+       .rows = 6,
+       .verticalCount = 3,
+       .horizontalCount = 2,
+       .verticalRange = kLowerHalf},
+      {.name = "horizontal angles -90 to 80",
+       .text = file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "-90 80", "3 2 1 3 2 1"),
+       .status = "IES: invalid horizontal angle range",
+       .rows = 6,
+       .verticalCount = 3,
+       .horizontalCount = 2,
+       .verticalRange = kLowerHalf},
+      {.name = "horizontal angles 90 to 260",
+       .text = file("1 1000 1 3 2 1 2 0 0 0", "90 135 180", "90 260", "3 2 1 3 2 1"),
+       .status = "IES: invalid horizontal angle range",
+       .rows = 6,
+       .verticalCount = 3,
+       .horizontalCount = 2,
+       .verticalRange = kUpperHalfOnly},
       // The angle order is checked after the ranges, which it leaves set.
-      {"falling vertical angles", file("1 1000 1 3 2 1 2 0 0 0", "0 95 90", "0 90", "3 2 1 3 2 1"),
-       notRising, 6, 3, 2, kLowerHalf, kQuadrant0To90},
-      {"two horizontal angles both 0",
-       file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "0 0", "3 2 1 3 2 1"), notRising, 6, 3, 2,
-       kLowerHalf, kFullCircle},
-      {"no value above 0", file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "0 90", "0 0 0 -1 0 0"),
-       "IES: no value greater than 0.0 found", 6, 3, 2, kLowerHalf, kQuadrant0To90},
-      {"a single row of zeros", file("1 1000 1 3 1 1 2 0 0 0", "0 45 90", "0", "0 0 0"),
-       "IES: no value greater than 0.0 found", 6, 3, 1, kLowerHalf, kSingleRow},
+      {.name = "falling vertical angles",
+       .text = file("1 1000 1 3 2 1 2 0 0 0", "0 95 90", "0 90", "3 2 1 3 2 1"),
+       .status = notRising,
+       .rows = 6,
+       .verticalCount = 3,
+       .horizontalCount = 2,
+       .verticalRange = kLowerHalf,
+       .symmetry = kQuadrant0To90},
+      {.name = "two horizontal angles both 0",
+       .text = file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "0 0", "3 2 1 3 2 1"),
+       .status = notRising,
+       .rows = 6,
+       .verticalCount = 3,
+       .horizontalCount = 2,
+       .verticalRange = kLowerHalf},
+      {.name = "no value above 0",
+       .text = file("1 1000 1 3 2 1 2 0 0 0", "0 45 90", "0 90", "0 0 0 -1 0 0"),
+       .status = "IES: no value greater than 0.0 found",
+       .rows = 6,
+       .verticalCount = 3,
+       .horizontalCount = 2,
+       .verticalRange = kLowerHalf,
+       .symmetry = kQuadrant0To90},
+      {.name = "a single row of zeros",
+       .text = file("1 1000 1 3 1 1 2 0 0 0", "0 45 90", "0", "0 0 0"),
+       .status = "IES: no value greater than 0.0 found",
+       .rows = 6,
+       .verticalCount = 3,
+       .horizontalCount = 1,
+       .verticalRange = kLowerHalf,
+       .symmetry = kSingleRow},
   };
   for (const Case& c : cases) {
     const Loaded loaded = load(c.text);
     EXPECT_EQ(loaded.result, 0) << c.name;
     EXPECT_EQ(loaded.status, c.status) << c.name;
     EXPECT_EQ(loaded.data.fileFormat, kIesFormat) << c.name;
-    EXPECT_TRUE(loaded.data.candela.empty()) << c.name;
+    EXPECT_TRUE(loaded.data.values.empty()) << c.name;
     EXPECT_EQ(loaded.data.infoLabels.size(), c.rows) << c.name;
     EXPECT_EQ(loaded.data.infoValues.size(), c.rows) << c.name;
     EXPECT_EQ(loaded.data.verticalCount, c.verticalCount) << c.name;

@@ -45,8 +45,8 @@ void expectSameLoad(const Loaded& got, const Loaded& want) {
   EXPECT_EQ(a.horizontalCount, b.horizontalCount);
   EXPECT_EQ(texts(a.infoLabels), texts(b.infoLabels));
   EXPECT_EQ(texts(a.infoValues), texts(b.infoValues));
-  ASSERT_EQ(a.candela.size(), b.candela.size());
-  EXPECT_EQ(std::memcmp(a.candela.data(), b.candela.data(), a.candela.size() * sizeof(Real)), 0);
+  ASSERT_EQ(a.values.size(), b.values.size());
+  EXPECT_EQ(std::memcmp(a.values.data(), b.values.data(), a.values.size() * sizeof(Real)), 0);
 }
 
 // Every luminaire file that the tests can find: the samples, and the real files where present.

@@ -16,7 +16,7 @@ constexpr const char* kSpellings[] = {"1e999", "-1e999", "nan", "-nan", "inf", "
 IesData load(const std::string& name, const std::string& text) {
   const Loaded loaded = loadText(name, text);
   EXPECT_EQ(loaded.result, 1) << text;
-  EXPECT_TRUE(std::all_of(loaded.data.candela.begin(), loaded.data.candela.end(),
+  EXPECT_TRUE(std::all_of(loaded.data.values.begin(), loaded.data.values.end(),
                           [](Real value) { return std::isfinite(value); }));
   return loaded.data;
 }
@@ -28,7 +28,7 @@ TEST(NonFiniteNumbersTest, ReadAsZeroInAnIesGrid) {
     std::vector<std::string> lines = IesFile{.vertical = {0, 180}, .values = {0, 10}}.lines();
     lines.back() = std::string(spelling) + " 10";
     const IesData data = load("lamp.ies", crlfLines(lines));
-    EXPECT_EQ(data.candela, (std::vector<Real>{0, 1, 0, 1})) << spelling;
+    EXPECT_EQ(data.values, (std::vector<Real>{0, 1, 0, 1})) << spelling;
   }
 }
 
@@ -38,8 +38,8 @@ TEST(NonFiniteNumbersTest, ReadAsZeroInAnEulumdatGrid) {
     std::vector<std::string> lines = file.lines();
     lines[lines.size() - 12] = spelling;  // the first intensity of the first plane
     const IesData data = load("lamp.ldt", crlfLines(lines));
-    ASSERT_EQ(data.candela.size(), 15u) << spelling;
-    EXPECT_EQ(data.candela[0], 0) << spelling;
-    EXPECT_EQ(data.candela[12], 0) << spelling;
+    ASSERT_EQ(data.values.size(), 15u) << spelling;
+    EXPECT_EQ(data.values[0], 0) << spelling;
+    EXPECT_EQ(data.values[12], 0) << spelling;
   }
 }

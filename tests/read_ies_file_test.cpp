@@ -56,7 +56,7 @@ TEST(ReadIesFileTest, AMissingFileIsFoundNextToTheDocumentOrInItsTexFolder) {
     BaseContainer container;
     IesData data;
     EXPECT_EQ(readIesFile(data, Filename("/elsewhere/lamps/lamp.ies"), &container, 0), 1) << c.name;
-    EXPECT_EQ(data.candela, kLampGrid) << c.name;
+    EXPECT_EQ(data.values, kLampGrid) << c.name;
     EXPECT_EQ(container.GetFilename(ORVANE_FILENAME), fileNameOf(folder.file(c.found))) << c.name;
     EXPECT_FALSE(container.Contains(ORVANE_STATUS)) << c.name;
   }
@@ -71,7 +71,7 @@ TEST(ReadIesFileTest, AnExistingNameIsUsedUnchanged) {
   BaseContainer container;
   IesData data;
   EXPECT_EQ(readIesFile(data, given, &container, 0), 1);
-  EXPECT_EQ(data.candela, kLampGrid);
+  EXPECT_EQ(data.values, kLampGrid);
   EXPECT_FALSE(container.Contains(ORVANE_FILENAME));
 }
 
@@ -89,7 +89,7 @@ TEST(ReadIesFileTest, NoFileFoundLeavesTheRecordAsItWas) {
     EXPECT_EQ(readIesFile(data, Filename(missing), &container, 1), 0) << missing;
     EXPECT_EQ(container.GetString(ORVANE_STATUS).Std(), "IES: no filename given");
     EXPECT_EQ(container.GetString(ORVANE_FILENAME).Std(), "previous.ies");
-    EXPECT_EQ(data.candela, kLampGrid);
+    EXPECT_EQ(data.values, kLampGrid);
     EXPECT_EQ(data.infoLabels.size(), 6u);
     EXPECT_TRUE(host.console.empty());
   }
@@ -129,13 +129,13 @@ TEST(ReadIesFileTest, TheSuffixChoosesTheFormat) {
     TemporaryDirectory folder;
     BaseContainer container;
     IesData data;
-    data.candela = {1, 1, 1, 1};
+    data.values = {1, 1, 1, 1};
     EXPECT_EQ(readIesFile(data, fileNameOf(folder.write(c.name, kLamp)), &container, 1), c.result)
         << c.name;
     EXPECT_EQ(data.fileFormat, c.fileFormat) << c.name;
     EXPECT_TRUE(container.GetString(ORVANE_STATUS).Std().starts_with(c.statusStart)) << c.name;
     if (c.fileFormat == kNoFormat) {  // the reset record, and nothing on the console
-      EXPECT_TRUE(data.candela.empty()) << c.name;
+      EXPECT_TRUE(data.values.empty()) << c.name;
       EXPECT_TRUE(data.infoLabels.empty()) << c.name;
       EXPECT_TRUE(host.console.empty()) << c.name;
     }
@@ -169,11 +169,11 @@ TEST(ReadIesFileTest, WithoutAContainerTheRecordIsTheSame) {
   host.documentPath = (folder.path() / "scene").string();
   IesData data;
   EXPECT_EQ(readIesFile(data, Filename("lamp.ies"), nullptr, 0), 1);
-  EXPECT_EQ(data.candela, kLampGrid);
+  EXPECT_EQ(data.values, kLampGrid);
   EXPECT_EQ(readIesFile(data, Filename("missing.ies"), nullptr, 0), 0);
-  EXPECT_EQ(data.candela, kLampGrid);
+  EXPECT_EQ(data.values, kLampGrid);
   EXPECT_EQ(readIesFile(data, fileNameOf(folder.write("lamp.txt", kLamp)), nullptr, 0), 0);
-  EXPECT_TRUE(data.candela.empty());
+  EXPECT_TRUE(data.values.empty());
 }
 
 #ifndef _WIN32
@@ -199,7 +199,7 @@ TEST(ReadIesFileTest, AFolderOrFifoIsReadAsAFileThatCannotBeOpened) {
     const Filename name = fileNameOf(folder.file(c.name));
     EXPECT_EQ(readIesFile(data, name, &container, 0), 0) << c.name;
     EXPECT_EQ(container.GetString(ORVANE_STATUS).Std(), c.status);
-    EXPECT_TRUE(data.candela.empty()) << c.name;
+    EXPECT_TRUE(data.values.empty()) << c.name;
     EXPECT_FALSE(container.Contains(ORVANE_FILENAME)) << c.name;
   }
 }
@@ -231,7 +231,7 @@ TEST(ReadIesFileTest, ANameSwappedForAFifoNeverBlocksTheRead) {
     while (std::chrono::steady_clock::now() < end) {
       IesData data;
       const Int32 result = readIesFile(data, name, nullptr, 0);
-      EXPECT_EQ(result != 0, data.candela == kLampGrid);
+      EXPECT_EQ(result != 0, data.values == kLampGrid);
     }
   }
   done = true;

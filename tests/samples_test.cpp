@@ -26,13 +26,13 @@ TEST(SamplesTest, EachLoadsAsTheTableSays) {
     EXPECT_EQ(data.horizontalCount, sample.horizontalCount);
     EXPECT_EQ(data.horizontalSymmetry, sample.horizontalSymmetry);
     EXPECT_EQ(data.verticalRange, sample.verticalRange);
-    ASSERT_EQ(data.candela.size(), static_cast<std::size_t>(sample.horizontalCount) *
-                                       static_cast<std::size_t>(sample.verticalCount));
-    EXPECT_EQ(*std::max_element(data.candela.begin(), data.candela.end()), Real{1});
-    EXPECT_NEAR(data.candela[0], sample.firstValue / sample.largestValue, 1e-6);
+    ASSERT_EQ(data.values.size(), static_cast<std::size_t>(sample.horizontalCount) *
+                                      static_cast<std::size_t>(sample.verticalCount));
+    EXPECT_EQ(*std::max_element(data.values.begin(), data.values.end()), Real{1});
+    EXPECT_NEAR(data.values[0], sample.firstValue / sample.largestValue, 1e-6);
     if (sample.horizontalSymmetry == kFullCircle) {  // the last row, at 360, repeats the first
-      EXPECT_TRUE(std::equal(data.candela.begin(), data.candela.begin() + data.verticalCount,
-                             data.candela.end() - data.verticalCount));
+      EXPECT_TRUE(std::equal(data.values.begin(), data.values.begin() + data.verticalCount,
+                             data.values.end() - data.verticalCount));
     }
   }
 }

@@ -30,7 +30,7 @@ RenderGrid grid(Int32 rows, Int32 columns, ValueAt valueAt) {
   data.horizontalCount = rows;
   for (Int32 i = 0; i < rows; ++i) {
     for (Int32 j = 0; j < columns; ++j) {
-      data.candela.push_back(static_cast<Real>(valueAt(i, j)));
+      data.values.push_back(static_cast<Real>(valueAt(i, j)));
     }
   }
   return data;
@@ -241,7 +241,7 @@ TEST(ShadeSampleTest, UnusableGridsShadeBlack) {
     void (*spoil)(RenderGrid&);
   };
   const Case cases[] = {
-      {"empty grid", [](RenderGrid& d) { d.candela.clear(); }},
+      {"empty grid", [](RenderGrid& d) { d.values.clear(); }},
       {"one vertical angle",
        [](RenderGrid& d) {
          d.verticalCount = 1;
@@ -252,7 +252,7 @@ TEST(ShadeSampleTest, UnusableGridsShadeBlack) {
          d.horizontalCount = 1;
          d.verticalCount = 9;
        }},
-      {"fewer values than the counts say", [](RenderGrid& d) { d.candela.pop_back(); }},
+      {"fewer values than the counts say", [](RenderGrid& d) { d.values.pop_back(); }},
       {"negative counts",
        [](RenderGrid& d) {
          d.verticalCount = -3;
@@ -283,8 +283,8 @@ TEST(RenderGridTest, TakesTheGridOfARecordThatHoldsAFile) {
   EXPECT_EQ(made.verticalRange, kLowerHalf);
   EXPECT_EQ(made.verticalCount, 2);
   EXPECT_EQ(made.horizontalCount, 3);
-  EXPECT_EQ(made.candela, (std::vector<Real>{1, 2, 3, 4, 5, 6}));
-  EXPECT_TRUE(RenderGrid(std::move(noFormat)).candela.empty());
+  EXPECT_EQ(made.values, (std::vector<Real>{1, 2, 3, 4, 5, 6}));
+  EXPECT_TRUE(RenderGrid(std::move(noFormat)).values.empty());
 }
 
 // A half-circle grid and the same luminaire written out over the whole circle. They see the same

@@ -1,4 +1,4 @@
-#include "files/tokenisers.h"
+#include "files/reference_tokenisers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "files/file_content.h"
 #include "photometry/number_conversion.h"
 #include "support/temporary_directory.h"
 
@@ -130,7 +131,7 @@ TEST(EulumdatLinesTest, NumbersReadFromTheTextMatchTheCutLines) {
     std::vector<std::uint64_t> expected;
     EulumdatLines cut(c.text, c.separator);
     for (std::string_view line; cut.next(line);) {
-      expected.push_back(bits(parseDouble(line)));
+      expected.push_back(bits(numberOf<double>(line, kFileNumber).value_or(kNotANumber)));
     }
     std::vector<std::uint64_t> read;
     EulumdatLines direct(c.text, c.separator);
@@ -187,35 +188,13 @@ TEST(TextPiecesTest, NumbersReadInPlaceAreThePiecesConverted) {
     std::vector<bool> convertible;
     TextPieces pieceWalk(text, kSeparators);
     for (std::string_view piece; pieceWalk.nextFilled(piece);) {
-      converted.push_back(toReal(piece));
-      convertible.push_back(parseReal(piece).has_value());
+      const std::optional<Real> number = numberOf<Real>(piece, kFileNumber);
+      converted.push_back(number.value_or(0));
+      convertible.push_back(number.has_value());
     }
     EXPECT_EQ(inPlace, converted) << text;
     EXPECT_EQ(numbers, convertible) << text;
   }
-}
-
-TEST(NumberConversionTest, ReadsPlainNumbersAndRejectsTheRest) {
-  struct Case {
-    const char* text;
-    Real real;
-    Int32 integer;
-  };
-  const Case cases[] = {
-      {"24", 24, 24},         {" 24 ", 24, 24},  {"90.0", 90, 90}, {"-90", -90, -90},
-      {"+5", 5, 5},           {"12,5", 12.5, 0}, {"24,0", 24, 24}, {"1.5e2", 150, 150},
-      {"12.5", 12.5, 0},      {"abc", 0, 0},     {"12abc", 0, 0},  {"", 0, 0},
-      {"1e999", 0, 0},        {"nan", 0, 0},     {"inf", 0, 0},    {"-", 0, 0},
-      {"3000000000", 3e9, 0}, {"\t7\r\n", 7, 7}, {"+-1", 0, 0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(toReal(std::string_view(c.text)), c.real) << c.text;
-    EXPECT_EQ(toInt32(std::string_view(c.text)), c.integer) << c.text;
-  }
-  // Text that is not a number is told apart from a 0 written as such; so is a view of nothing.
-  EXPECT_EQ(parseReal("0"), Real{0});
-  EXPECT_EQ(parseReal("abc"), std::nullopt);
-  EXPECT_EQ(parseReal(std::string_view()), std::nullopt);
 }
 
 TEST(GetFileContentTest, ReadsTheBytesUpToTheFirstZero) {

@@ -59,8 +59,8 @@ std::vector<double> steps(double first, double last, double step) {
 RawGrid typeBGrid(const std::vector<double>& horizontal, const std::vector<double>& vertical,
                   const Beam& beam) {
   RawGrid grid;
-  grid.rows = static_cast<Int32>(horizontal.size());
-  grid.columns = static_cast<Int32>(vertical.size());
+  grid.horizontalCount = static_cast<Int32>(horizontal.size());
+  grid.verticalCount = static_cast<Int32>(vertical.size());
   grid.horizontalAngles.assign(horizontal.begin(), horizontal.end());
   grid.verticalAngles.assign(vertical.begin(), vertical.end());
   for (const double h : horizontal) {
@@ -97,8 +97,8 @@ double typeBFlux(const RawGrid& grid) {
 
 // The flux of a full-circle type C grid over 0 to 180 degrees: the element is sin gamma dgamma dC.
 double typeCFlux(const RawGrid& grid) {
-  const std::vector<double> c = steps(0, 360, 360.0 / (grid.rows - 1));
-  const std::vector<double> gamma = steps(0, 180, 180.0 / (grid.columns - 1));
+  const std::vector<double> c = steps(0, 360, 360.0 / (grid.horizontalCount - 1));
+  const std::vector<double> gamma = steps(0, 180, 180.0 / (grid.verticalCount - 1));
   return trapezoid(c, [&](std::size_t row) {
     return trapezoid(gamma, [&](std::size_t column) {
       return grid.values[row * gamma.size() + column] * sinDegrees(gamma[column]);
@@ -219,11 +219,11 @@ TEST(TypeBConversionTest, TheFluxIsKept) {
         typeBGrid(c.horizontal, c.vertical, Beam{typeBDirection(c.axisH, c.axisV)});
     RawGrid converted = typeB;
     convertTypeBToTypeC(converted);
-    EXPECT_EQ(converted.rows, 361);
-    EXPECT_EQ(converted.columns, 181);
+    EXPECT_EQ(converted.horizontalCount, 361);
+    EXPECT_EQ(converted.verticalCount, 181);
     EXPECT_EQ(converted.closingAngle, 360);
     ASSERT_EQ(converted.values.size(),
-              static_cast<std::size_t>(converted.rows) * converted.columns);
+              static_cast<std::size_t>(converted.horizontalCount) * converted.verticalCount);
     EXPECT_NEAR(typeCFlux(converted) / typeBFlux(typeB), 1, 0.01);
   }
 }

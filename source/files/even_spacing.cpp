@@ -212,8 +212,8 @@ void resampleLines(std::vector<Real>& values, Int64 newSize, Int64 lineCount,
 
 bool spaceAnglesEvenly(RawGrid& grid, bool closesCircle) {
   std::vector<Real>& values = grid.values;
-  const Int64 columns = grid.columns;
-  const Int64 rows = grid.rows;
+  const Int64 columns = grid.verticalCount;
+  const Int64 rows = grid.horizontalCount;
   if (columns < 1 || rows < 1 || static_cast<Int64>(values.size()) != columns * rows) {
     return false;
   }
@@ -228,10 +228,10 @@ bool spaceAnglesEvenly(RawGrid& grid, bool closesCircle) {
       line.resample(&values[static_cast<std::size_t>(row * columns)], 1,
                     static_cast<std::size_t>(columns), out + row * nodes, 1);
     });
-    grid.columns = static_cast<Int32>(nodes);
+    grid.verticalCount = static_cast<Int32>(nodes);
   }
 
-  const Int64 width = grid.columns;
+  const Int64 width = grid.verticalCount;
   std::vector<double> horizontal(grid.horizontalAngles.begin(), grid.horizontalAngles.end());
   const bool closing =
       closesCircle && !horizontal.empty() && horizontal.back() < horizontal.front() + 360;
@@ -247,7 +247,7 @@ bool spaceAnglesEvenly(RawGrid& grid, bool closesCircle) {
     line.resample(&values[static_cast<std::size_t>(column)], static_cast<std::size_t>(width),
                   static_cast<std::size_t>(rows), out + column, static_cast<std::size_t>(width));
   });
-  grid.rows = static_cast<Int32>(nodes);
+  grid.horizontalCount = static_cast<Int32>(nodes);
   if (closing) {
     grid.closingAngle = 360;
   }

@@ -40,14 +40,14 @@ void finishGrid(IesData& data, RawGrid& grid) {
   }
 
   if (data.horizontalSymmetry == kSingleRow) {
-    grid.rows = 2;
+    grid.horizontalCount = 2;
     data.horizontalSymmetry = kFullCircle;
     appendCopyOfStart(values, values.size());
   } else if (data.horizontalSymmetry == kFullCircle && grid.closingAngle < 360) {
-    grid.rows += 1;
+    grid.horizontalCount += 1;
     // The readers hand over rows of columns values; the bound only keeps the copy inside.
-    appendCopyOfStart(values,
-                      std::min(values.size(), static_cast<std::size_t>(std::max(grid.columns, 0))));
+    appendCopyOfStart(
+        values, std::min(values.size(), static_cast<std::size_t>(std::max(grid.verticalCount, 0))));
   }
-  data.candela = std::move(values);
+  data.values = std::move(values);
 }

@@ -8,5 +8,5 @@ void IesData::reset() {
   horizontalCount = 0;
   infoLabels.clear();
   infoValues.clear();
-  candela.clear();
+  values.clear();
 }

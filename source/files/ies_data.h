@@ -16,7 +16,7 @@ struct IesData {
   std::vector<String> infoValues;  // entry i belongs to infoLabels[i]
   // horizontalCount rows of verticalCount values, normalised to a largest value of 1; value
   // (h, v) at h * verticalCount + v. A record holds a file exactly when this is not empty.
-  std::vector<Real> candela;
+  std::vector<Real> values;
 
   void reset();
 };

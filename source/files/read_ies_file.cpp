@@ -5,8 +5,8 @@
 #include <string>
 
 #include "diagnostics/debug_helper.h"
+#include "files/file_content.h"
 #include "files/finish_grid.h"
-#include "files/tokenisers.h"
 #include "photometry/line_ends.h"
 #include "photometry/luminaire.h"
 #include "photometry/messages.h"
@@ -70,8 +70,8 @@ Int32 readText(FileFormat format, IesData& data, BaseContainer* container, Int32
     debugHelper(luminaire.failure, container, consoleSwitch, fileName);
   }
   // A failed read leaves the counts it reached too.
-  data.verticalCount = grid.columns;
-  data.horizontalCount = grid.rows;
+  data.verticalCount = grid.verticalCount;
+  data.horizontalCount = grid.horizontalCount;
   return read;
 }
 

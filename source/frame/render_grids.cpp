@@ -16,7 +16,7 @@ std::uint64_t RenderGrids::beginRender() {
 
 void RenderGrids::publish(std::uint64_t ticket, RenderGrid&& grid) {
   std::forward_list<RenderGrid> made;
-  if (!grid.candela.empty()) {
+  if (!grid.values.empty()) {
     made.emplace_front(std::move(grid));
   }
   // Declared after made: unlocked before a grid that came too late is released.

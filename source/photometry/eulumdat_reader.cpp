@@ -73,6 +73,21 @@ bool isLinearLuminaire(std::string_view typeLine) {
   return typeLine == "2";
 }
 
+// A count line's whole number; 0 for any other line.
+Int32 countOf(std::string_view line) {
+  return numberOf<Int32>(line, kFileNumber).value_or(0);
+}
+
+// A line's number as a double, to be narrowed where it is used; NaN when the line is none.
+double numberOfLine(std::string_view line) {
+  return numberOf<double>(line, kFileNumber).value_or(kNotANumber);
+}
+
+// A number kept by numberOfLine as Real: none for NaN and for a number too large for Real.
+std::optional<Real> realOf(double number) {
+  return fitsIn<Real>(number) ? std::optional(static_cast<Real>(number)) : std::nullopt;
+}
+
 void appendRow(Luminaire& luminaire, const char* label, std::string_view value) {
   luminaire.rows.push_back({label, std::string(value)});
 }
@@ -91,7 +106,7 @@ constexpr std::array<Symmetry, 5> kSymmetries{{
     {kQuadrant0To90, [](Int32 planeCount) { return planeCount / 4 + 1; }},
 }};
 
-// The walk's lines after the fixed header, each as parseDouble reads it, by position.
+// The walk's lines after the fixed header, each as numberOfLine reads it, by position.
 class LineNumbers {
  public:
   // Every line that the walk passes after its fixed lines holds a character besides its line
@@ -125,7 +140,7 @@ class AngleLists {
  public:
   AngleLists(std::string_view lampSetLine, Int32 planeCount, Int32 gammaCount, Int64 blockStart,
              const LineNumbers& lines) {
-    const Int32 sets = toInt32(lampSetLine);
+    const Int32 sets = countOf(lampSetLine);
     const Int64 planesAt = kAngleListStart + kLinesPerLampSet * (Int64{sets} - 1);
     const Int64 gammasAt = planesAt + planeCount;
     const Int64 end = gammasAt + gammaCount;
@@ -193,7 +208,7 @@ Int64 readLines(std::string_view text, Header& header, LineNumbers& lines) {
   EulumdatLines walk(text, kLineEnd);
   for (std::string_view line; lineCount < std::ssize(header) && walk.next(line); ++lineCount) {
     header[static_cast<std::size_t>(lineCount)] = line;
-    lines.take(lineCount, parseDouble(line));
+    lines.take(lineCount, numberOfLine(line));
   }
   for (double number = 0; walk.nextNumber(number); ++lineCount) {
     lines.take(lineCount, number);
@@ -225,7 +240,7 @@ void readLampData(const Header& header, Int64 blockStart, const LineNumbers& lin
   };
   luminaire.statedDownwardFluxFraction = number(kDownwardFluxFractionLine);
   luminaire.statedLightOutputRatio = number(kLightOutputRatioLine);
-  const Int32 sets = toInt32(header[kLampSetCountLine]);
+  const Int32 sets = countOf(header[kLampSetCountLine]);
   double flux = 0;
   for (Int64 set = 0; set < sets && kFirstLampSetLine + kLinesPerLampSet * set < blockStart;
        ++set) {
@@ -246,11 +261,11 @@ void readLampData(const Header& header, Int64 blockStart, const LineNumbers& lin
 // Counts written with blanks or a zero fraction ("24.0") are read as the whole numbers they are.
 bool readShape(const Header& header, Int64 lineCount, Luminaire& luminaire) {
   RawGrid& grid = luminaire.grid;
-  const Int32 planeCount = toInt32(header[kPlaneCountLine]);
-  const Int32 gammaCount = toInt32(header[kGammaCountLine]);
-  grid.columns = gammaCount;
-  grid.rows = planeCount;
-  const Int32 isym = toInt32(header[kSymmetryLine]);
+  const Int32 planeCount = countOf(header[kPlaneCountLine]);
+  const Int32 gammaCount = countOf(header[kGammaCountLine]);
+  grid.verticalCount = gammaCount;
+  grid.horizontalCount = planeCount;
+  const Int32 isym = countOf(header[kSymmetryLine]);
   if (isym < 0 || isym >= std::ssize(kSymmetries)) {
     luminaire.failure = "EULUMDAT: invalid symmetry";
     return false;
@@ -265,7 +280,7 @@ bool readShape(const Header& header, Int64 lineCount, Luminaire& luminaire) {
     luminaire.failure = "EULUMDAT: invalid counts";
     return false;
   }
-  grid.rows = planes;
+  grid.horizontalCount = planes;
   if (lineCount <= valueCount + kHeaderLines) {
     luminaire.failure = "EULUMDAT: insufficient data";
     return false;
@@ -281,9 +296,9 @@ bool readShape(const Header& header, Int64 lineCount, Luminaire& luminaire) {
 Int64 readIntensityBlock(const Header& header, Int64 lineCount, const LineNumbers& lines,
                          Luminaire& luminaire) {
   RawGrid& grid = luminaire.grid;
-  const Int32 planeCount = toInt32(header[kPlaneCountLine]);
-  const Int64 planes = grid.rows;
-  const Int64 gammaCount = grid.columns;
+  const Int32 planeCount = countOf(header[kPlaneCountLine]);
+  const Int64 planes = grid.horizontalCount;
+  const Int64 gammaCount = grid.verticalCount;
   const Int64 valueCount = gammaCount * planes;
   const Int64 blockStart = lineCount - valueCount;
   const Int64 closingAngleLine = planeCount + kAngleListStart;
@@ -292,7 +307,7 @@ Int64 readIntensityBlock(const Header& header, Int64 lineCount, const LineNumber
                           : 0;
   const std::string_view lampSetLine =
       lineCount > kLampSetCountLine ? header[kLampSetCountLine] : std::string_view();
-  AngleLists angleLists(lampSetLine, planeCount, grid.columns, blockStart, lines);
+  AngleLists angleLists(lampSetLine, planeCount, grid.verticalCount, blockStart, lines);
 
   readLampData(header, blockStart, lines, luminaire);
 
@@ -317,7 +332,8 @@ Int64 readIntensityBlock(const Header& header, Int64 lineCount, const LineNumber
   if (lastGammaAngle == 90) {
     luminaire.verticalRange = kLowerHalf;
   }
-  angleLists.handOver(luminaire.horizontalSymmetry, grid.rows, realOf(lastGammaAngle), grid);
+  angleLists.handOver(luminaire.horizontalSymmetry, grid.horizontalCount, realOf(lastGammaAngle),
+                      grid);
   return notNumbers;
 }
 
@@ -329,10 +345,10 @@ bool linesFitLayout(const Header& header, Int64 lineCount, const RawGrid& grid) 
   if (lineCount <= kLampSetCountLine) {
     return false;
   }
-  const Int32 sets = toInt32(header[kLampSetCountLine]);
+  const Int32 sets = countOf(header[kLampSetCountLine]);
   const Int64 laidOut = kAngleListStart + kLinesPerLampSet * (Int64{sets} - 1) +
-                        toInt32(header[kPlaneCountLine]) + Int64{grid.columns} +
-                        Int64{grid.columns} * grid.rows;
+                        countOf(header[kPlaneCountLine]) + Int64{grid.verticalCount} +
+                        Int64{grid.verticalCount} * grid.horizontalCount;
   return sets <= 0 || lineCount == laidOut;
 }
 

@@ -16,17 +16,17 @@ class GridAngles {
  public:
   explicit GridAngles(const Luminaire& luminaire) {
     const RawGrid& grid = luminaire.grid;
-    if (std::ssize(grid.verticalAngles) == grid.columns) {
+    if (std::ssize(grid.verticalAngles) == grid.verticalCount) {
       vertical_.assign(grid.verticalAngles.begin(), grid.verticalAngles.end());
     } else {
       evenly(vertical_, luminaire.verticalRange == kUpperHalfOnly ? 90 : 0,
-             luminaire.verticalRange == kLowerHalf ? 90 : 180, grid.columns);
+             luminaire.verticalRange == kLowerHalf ? 90 : 180, grid.verticalCount);
     }
     std::vector<double> planes;
-    if (std::ssize(grid.horizontalAngles) == grid.rows) {
+    if (std::ssize(grid.horizontalAngles) == grid.horizontalCount) {
       planes.assign(grid.horizontalAngles.begin(), grid.horizontalAngles.end());
     } else {
-      evenPlanes(luminaire.horizontalSymmetry, grid.rows, planes);
+      evenPlanes(luminaire.horizontalSymmetry, grid.horizontalCount, planes);
     }
     unfold(luminaire.horizontalSymmetry, planes);
   }
@@ -184,8 +184,9 @@ double aroundCircle(const GridAngles& angles, const std::vector<double>& rowFlux
 
 bool sphereAngles(const Luminaire& luminaire, const GridAngles& angles) {
   const RawGrid& grid = luminaire.grid;
-  return luminaire.photometricType == kTypeC && grid.rows >= 1 && grid.columns >= 2 &&
-         std::ssize(grid.values) == Int64{grid.rows} * grid.columns &&
+  return luminaire.photometricType == kTypeC && grid.horizontalCount >= 1 &&
+         grid.verticalCount >= 2 &&
+         std::ssize(grid.values) == Int64{grid.horizontalCount} * grid.verticalCount &&
          angles.vertical().front() >= 0 && angles.vertical().back() <= 180;
 }
 
@@ -200,10 +201,10 @@ UnitFlux unitFlux(const Luminaire& luminaire, const GridAngles& angles) {
   while (!downward.empty() && downward.back() == 0) {
     downward.pop_back();
   }
-  const std::size_t columns = static_cast<std::size_t>(grid.columns);
+  const std::size_t columns = static_cast<std::size_t>(grid.verticalCount);
   std::vector<double> totalRows;
   std::vector<double> downwardRows;
-  for (std::size_t row = 0; row < static_cast<std::size_t>(grid.rows); ++row) {
+  for (std::size_t row = 0; row < static_cast<std::size_t>(grid.horizontalCount); ++row) {
     const Real* values = grid.values.data() + row * columns;
     totalRows.push_back(rowIntegral(values, total));
     downwardRows.push_back(rowIntegral(values, downward));
@@ -225,7 +226,7 @@ class Intensity {
  public:
   Intensity(const Luminaire& luminaire, const GridAngles& angles)
       : values_(luminaire.grid.values),
-        columns_(static_cast<std::size_t>(luminaire.grid.columns)),
+        columns_(static_cast<std::size_t>(luminaire.grid.verticalCount)),
         angles_(angles) {}
 
   double at(const Direction& d) const {
@@ -389,7 +390,7 @@ Figures figuresOf(const Luminaire& luminaire) {
   }
 
   const std::size_t peakIndex = static_cast<std::size_t>(peak - grid.values.begin());
-  const std::size_t columns = static_cast<std::size_t>(grid.columns);
+  const std::size_t columns = static_cast<std::size_t>(grid.verticalCount);
   const double peakValue = *peak;
   figures.peakCandela = peakValue * scale;
   figures.peakCandelaPerKilolumen =
@@ -436,7 +437,7 @@ namespace {
 
 // The largest difference between two planes at one angle, relative to the grid's largest value.
 double planeDifference(const RawGrid& grid) {
-  const std::size_t columns = static_cast<std::size_t>(grid.columns);
+  const std::size_t columns = static_cast<std::size_t>(grid.verticalCount);
   double largest = 0;
   for (std::size_t column = 0; column < columns; ++column) {
     Real low = grid.values[column];
@@ -488,7 +489,7 @@ std::vector<std::string> contradictionsOf(const Luminaire& luminaire) {
                     " of its lamps' flux");
   }
   constexpr double kSymmetricWithin = 0.05;
-  if (luminaire.statesVerticalAxisSymmetry && luminaire.grid.rows > 1 &&
+  if (luminaire.statesVerticalAxisSymmetry && luminaire.grid.horizontalCount > 1 &&
       planeDifference(luminaire.grid) > kSymmetricWithin) {
     texts.push_back(
         "EULUMDAT: its type says symmetric about the vertical axis, but its planes "

@@ -110,11 +110,11 @@ constexpr CharacterSet kNumberSeparators(" \t\r\n,");
 // claims more pairs than any file holds: the block then takes the rest of the text, and the file
 // ends inside it. A negative count, a fraction or a text that is no number counts as 0.
 Int64 tiltPairCount(std::string_view count) {
-  const double pairs = parseDouble(count);
+  const double pairs = numberOf<double>(count, kFileNumber).value_or(0);
   if (pairs > std::numeric_limits<Int32>::max() && pairs == std::trunc(pairs)) {
     return std::numeric_limits<Int64>::max() / 2;
   }
-  return std::max(toInt32(count), Int32{0});
+  return std::max(numberOf<Int32>(count, kFileNumber).value_or(0), Int32{0});
 }
 
 // Passes over the tilt block that follows a TILT=INCLUDE line: the lamp-to-luminaire geometry,
@@ -146,7 +146,7 @@ struct ReadNotes {
 };
 
 PhotometricType photometricTypeOf(std::string_view field) {
-  switch (toInt32(field)) {
+  switch (numberOf<Int32>(field, kFileNumber).value_or(0)) {
     case 2:
       return kTypeB;
     case 3:
@@ -252,18 +252,21 @@ bool readLampValues(TextPieces& pieces, Luminaire& luminaire) {
   luminaire.photometricType = photometricTypeOf(lamp[5]);
 
   LampSet& lamps = luminaire.lampSets.emplace_back();
-  lamps.count = parseDouble(lamp[0]);
-  const double lumensPerLamp = parseDouble(lamp[1]);
+  const auto number = [](std::string_view field) {
+    return numberOf<double>(field, kFileNumber).value_or(kNotANumber);
+  };
+  lamps.count = number(lamp[0]);
+  const double lumensPerLamp = number(lamp[1]);
   luminaire.absolute = lumensPerLamp == -1;
   if (!luminaire.absolute) {
     lamps.lumens = lamps.count * lumensPerLamp;
   }
-  luminaire.candelaScale = parseDouble(lamp[2]);
+  luminaire.candelaScale = number(lamp[2]);
 
   RawGrid& grid = luminaire.grid;
-  grid.columns = toInt32(lamp[3]);
-  grid.rows = toInt32(lamp[4]);
-  if (grid.columns < 1 || grid.rows < 1) {
+  grid.verticalCount = numberOf<Int32>(lamp[3], kFileNumber).value_or(0);
+  grid.horizontalCount = numberOf<Int32>(lamp[4], kFileNumber).value_or(0);
+  if (grid.verticalCount < 1 || grid.horizontalCount < 1) {
     luminaire.failure = "IES: invalid vertical or horizontal angle count";
     return false;
   }
@@ -302,8 +305,8 @@ bool readAngles(TextPieces& pieces, Luminaire& luminaire, ReadNotes& notes) {
   luminaire.candelaScale *= double{ballast[0]} * double{ballast[1]};
   luminaire.lampSets.back().watts = ballast[2];
   RawGrid& grid = luminaire.grid;
-  if (!readNumbers(pieces, grid.columns, 0, grid.verticalAngles, notes) ||
-      !readNumbers(pieces, grid.rows, 0, grid.horizontalAngles, notes)) {
+  if (!readNumbers(pieces, grid.verticalCount, 0, grid.verticalAngles, notes) ||
+      !readNumbers(pieces, grid.horizontalCount, 0, grid.horizontalAngles, notes)) {
     luminaire.failure = kSizeError;
     return false;
   }
@@ -314,7 +317,8 @@ bool readAngles(TextPieces& pieces, Luminaire& luminaire, ReadNotes& notes) {
 // finishing steps may append; numbers after the last value are ignored.
 bool readCandelaValues(TextPieces& pieces, Luminaire& luminaire, ReadNotes& notes) {
   RawGrid& grid = luminaire.grid;
-  if (!readNumbers(pieces, Int64{grid.columns} * grid.rows, grid.columns, grid.values, notes)) {
+  if (!readNumbers(pieces, Int64{grid.verticalCount} * grid.horizontalCount, grid.verticalCount,
+                   grid.values, notes)) {
     luminaire.failure = kSizeError;
     return false;
   }
@@ -340,7 +344,8 @@ bool chooseKinds(Luminaire& luminaire) {
   const std::optional<HorizontalSymmetry> horizontalSymmetry =
       typeB
           ? (typeBHorizontalAnglesFit(horizontalAngles) ? std::optional(kFullCircle) : std::nullopt)
-          : horizontalSymmetryOf(horizontalAngles.front(), horizontalAngles.back(), grid.rows);
+          : horizontalSymmetryOf(horizontalAngles.front(), horizontalAngles.back(),
+                                 grid.horizontalCount);
   if (!horizontalSymmetry) {
     luminaire.failure = "IES: invalid horizontal angle range";
     return false;

@@ -1,9 +1,5 @@
-// Room for the large buffers of a read: the file's text, its numbers and its grid.
-//
-// Each 4 KiB page of fresh memory costs a page fault when it is first written, and on a virtual
-// machine a fault costs more than parsing the page's text: a file of tens of megabytes spent
-// more time faulting than reading. So a buffer of several megabytes is backed by huge pages
-// where the system offers them on request (Linux's transparent huge pages): one fault per 2 MiB.
+// Room for the large buffers of a read: the file's text, its numbers and its grid. Backed by huge
+// pages where the system offers them, as first touching fresh pages can cost more than the read.
 #pragma once
 
 #include <cstddef>

@@ -10,19 +10,21 @@
 
 #include "photometry/kinds.h"
 
-// The grid as read from a file, in file units.
+// The grid as read from a file, in file units: one row per horizontal angle, one column per
+// vertical angle.
 struct RawGrid {
-  Int32 rows = 0;     // one per horizontal angle
-  Int32 columns = 0;  // one per vertical angle: the length of a row
-  // rows rows of columns values, in file units. The readers reserve room for one row more, which
-  // the plug-in's finishing steps may append.
-  std::vector<Real> values;
+  Int32 horizontalCount = 0;  // number of grid rows
+  Int32 verticalCount = 0;    // length of one grid row
+  // horizontalCount rows of verticalCount values, in file units; value (h, v) at
+  // h * verticalCount + v. The readers reserve room for one row more, which the plug-in's
+  // finishing steps may append.
+  std::vector<Real> values{};
   Real closingAngle = 0;  // the angle that stands for the last row
   // The file's angle of each column and of each row, in grid order. A list that does not hold
   // one angle per column (or per row) means that the file's angles on that axis are not known,
   // and are taken to be evenly spaced over the range that the coverage kind names.
-  std::vector<Real> verticalAngles;
-  std::vector<Real> horizontalAngles;
+  std::vector<Real> verticalAngles{};
+  std::vector<Real> horizontalAngles{};
   Real largest = 0;  // the largest value, 0 when none is greater
 };
 

@@ -1,74 +1,47 @@
 #include "photometry/number_conversion.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
-#include <cmath>
 #include <cstring>
-#include <limits>
 
-namespace {
+namespace number_detail {
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-std::string_view trimBlanks(std::string_view text) {
-  while (!text.empty() && isBlank(text.front())) {
-    text.remove_prefix(1);
+// The number is read again from a copy whose first comma is a point; a number of more than 64
+// characters is no number, so that the copy stays on the stack.
+const char* readWithComma(const char* first, const char* last, double& value) {
+  constexpr std::ptrdiff_t kLongest = 64;
+  std::array<char, kLongest + 1> swapped;
+  const std::size_t length =
+      static_cast<std::size_t>(std::min<std::ptrdiff_t>(last - first, std::ssize(swapped)));
+  const char* comma = static_cast<const char*>(std::memchr(first, ',', length));
+  if (comma == nullptr) {
+    return nullptr;
   }
-  while (!text.empty() && isBlank(text.back())) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
-// The number text spells as a double; false unless the whole text is one finite number.
-bool parseNumber(std::string_view text, double& value) {
-  text = trimBlanks(text);
-  if (text.empty()) {  // also a text without characters, whose data may be null
-    return false;
-  }
-  const char* last = text.data() + text.size();
-  const char* first = afterPlus(text.data(), last);
-  if (first == nullptr || first == last) {
-    return false;
-  }
-  text = std::string_view(first, static_cast<std::size_t>(last - first));
-  // A number with a decimal point reads at once; std::from_chars stops at a comma, so only then
-  // is the text looked through for one.
-  if (const auto [end, error] = std::from_chars(first, last, value);
-      error == std::errc() && end == last) {
-    return std::isfinite(value);
-  }
-  // Numbers in luminaire files are short; a longer run is copied only to swap a decimal comma.
-  std::array<char, 64> swapped;
-  const char* comma = static_cast<const char*>(std::memchr(first, ',', text.size()));
-  if (comma == nullptr || text.size() > swapped.size()) {
-    return false;
-  }
-  std::memcpy(swapped.data(), first, text.size());
+  std::memcpy(swapped.data(), first, length);
   swapped[static_cast<std::size_t>(comma - first)] = '.';
-  last = swapped.data() + text.size();
-  const auto [end, error] = std::from_chars(swapped.data(), last, value);
-  return error == std::errc() && end == last && std::isfinite(value);
-}
-
-}  // namespace
-
-double parseDouble(std::string_view text) {
-  double value = 0;
-  return parseNumber(text, value) ? value : std::numeric_limits<double>::quiet_NaN();
-}
-
-std::optional<Real> parseReal(std::string_view text) {
-  return realOf(parseDouble(text));
-}
-
-Int32 toInt32(std::string_view text) {
-  double value = 0;
-  if (!parseNumber(text, value) || value != std::trunc(value) ||
-      value < std::numeric_limits<Int32>::min() || value > std::numeric_limits<Int32>::max()) {
-    return 0;
+  const auto [end, error] = std::from_chars(swapped.data(), swapped.data() + length, value);
+  const std::ptrdiff_t read = end - swapped.data();
+  if (error != std::errc() || read > kLongest) {
+    return nullptr;
   }
-  return static_cast<Int32>(value);
+  return first + read;
 }
+
+}  // namespace number_detail
+
+template <ReadableNumber Number>
+std::optional<Number> numberOf(std::string_view text, NumberFormat format) {
+  if (text.empty()) {  // also a text without characters, whose data may be null
+    return std::nullopt;
+  }
+  Number value{};
+  const char* last = text.data() + text.size();
+  if (readNumber(text.data(), last, value, format) != last) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+template std::optional<double> numberOf(std::string_view, NumberFormat);
+template std::optional<float> numberOf(std::string_view, NumberFormat);
+template std::optional<Int32> numberOf(std::string_view, NumberFormat);

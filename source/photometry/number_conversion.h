@@ -1,69 +1,107 @@
-// Text to number, as the readers convert the pieces they cut.
+// Text to number: the one way the readers convert the numbers of a file.
 #pragma once
 
 #include <charconv>
 #include <cmath>
+#include <concepts>
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include "photometry/real.h"
 
-// The decimal number that text spells. Blanks (space, tab, CR, LF) around it are ignored, a
-// leading "+" is allowed and a comma may stand for the decimal point. None for text that is not
-// one whole number, and for a number that is not finite in Real (1e999, nan, inf).
-std::optional<Real> parseReal(std::string_view text);
+// The leniencies of a read, each off by default: a plain read is std::from_chars's decimal number.
+struct NumberFormat {
+  // A leading "+" is passed over; "+-1" is no number.
+  bool plusSign = false;
+  // A comma may stand for the decimal point, in a number of at most 64 characters.
+  bool decimalComma = false;
+  // Blanks (space, tab, CR, LF) before and after the number are passed over.
+  bool blanksAround = false;
+};
 
-// The number that text spells, read as parseReal reads it but not yet narrowed to Real; NaN when
-// the text is no finite number. A reader that keeps many numbers before it knows what each is for
-// keeps these: parseReal's number is realOf this one, and toInt32 gives n exactly when it is n.
-double parseDouble(std::string_view text);
+// How the files' numbers read where the text is one field or one line: "+5", "0,5" and " 5 ".
+inline constexpr NumberFormat kFileNumber{
+    .plusSign = true, .decimalComma = true, .blanksAround = true};
 
-// parseReal's number from parseDouble's: none for NaN and for a number too large for Real. Inline,
-// since a reader calls it for every value.
-inline std::optional<Real> realOf(double number) {
-  if (!(std::fabs(number) <= std::numeric_limits<Real>::max())) {  // NaN fails it too
-    return std::nullopt;
-  }
-  return static_cast<Real>(number);
+// What a reader keeps for text that is no number where it tells that apart from 0.
+inline constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+
+// The number types a read gives. A real number is read as a double and then narrowed, so that
+// a float build holds the double's nearest float.
+template <typename Number>
+concept ReadableNumber =
+    std::same_as<Number, double> || std::same_as<Number, float> || std::same_as<Number, Int32>;
+
+namespace number_detail {
+
+constexpr bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-// Where the number in [first, last) starts: after a leading "+", unless a "-" follows it ("+-1"
-// is no number), which gives null.
-inline const char* afterPlus(const char* first, const char* last) {
-  if (first != last && *first == '+') {
+// The read of a number written with a decimal comma, kept out of line: files rarely need it.
+const char* readWithComma(const char* first, const char* last, double& value);
+
+}  // namespace number_detail
+
+// Whether a double is a value of Number: finite and within float's range, or a whole number in
+// Int32's range.
+template <ReadableNumber Number>
+inline bool fitsIn(double number) {
+  if constexpr (std::same_as<Number, Int32>) {
+    return number == std::trunc(number) && number >= std::numeric_limits<Int32>::min() &&
+           number <= std::numeric_limits<Int32>::max();
+  } else {
+    return std::fabs(number) <= std::numeric_limits<Number>::max();  // NaN fails it too
+  }
+}
+
+// Reads the number that [first, last) starts with, as std::from_chars does with the leniencies
+// that format allows. Gives where the number (and with blanksAround the blanks after it) ends, or
+// null when no number starts there, when it is not finite or not a value of Number (a fraction or
+// a value out of range for Int32); value is set only on success. Inline, since the readers call
+// it for every value.
+template <ReadableNumber Number>
+inline const char* readNumber(const char* first, const char* last, Number& value,
+                              NumberFormat format = {}) {
+  if (format.blanksAround) {
+    while (first != last && number_detail::isBlank(*first)) {
+      ++first;
+    }
+  }
+  if (format.plusSign && first != last && *first == '+') {
     ++first;
     if (first != last && *first == '-') {
       return nullptr;
     }
   }
-  return first;
-}
-
-// The number that [first, last) starts with, read as parseReal reads a whole text that has no
-// blanks around it and no comma: where the number ends, with value set, or null when no number
-// starts there or it is not finite in Real. Inline, since a reader calls it for every value.
-inline const char* readLeadingReal(const char* first, const char* last, Real& value) {
-  first = afterPlus(first, last);
-  if (first == nullptr) {
+  if (first == last) {
     return nullptr;
   }
   double number = 0;
-  const auto [end, error] = std::from_chars(first, last, number);
-  const std::optional<Real> real = realOf(number);  // none when not finite or too large
-  if (error != std::errc() || !real) {
+  auto [end, error] = std::from_chars(first, last, number);
+  if (format.decimalComma && (error != std::errc() || (end != last && *end == ','))) {
+    end = number_detail::readWithComma(first, last, number);
+    error = end == nullptr ? std::errc::invalid_argument : std::errc();
+  }
+  if (error != std::errc() || !fitsIn<Number>(number)) {
     return nullptr;
   }
-  value = *real;
+  if (format.blanksAround) {
+    while (end != last && number_detail::isBlank(*end)) {
+      ++end;
+    }
+  }
+  value = static_cast<Number>(number);
   return end;
 }
 
-// parseReal's number, 0 where there is none.
-inline Real toReal(std::string_view text) {
-  return parseReal(text).value_or(0);
-}
+// The number that the whole text spells, read as format allows; none when the text is anything
+// else. Out of line: a reader's hot loop calls it only on its slow way.
+template <ReadableNumber Number>
+std::optional<Number> numberOf(std::string_view text, NumberFormat format = {});
 
-// The 32-bit integer that text spells, read as toReal reads it; a whole number may be written
-// with a zero fraction ("90.0"). A fraction, a value outside the 32-bit range and text that is
-// not a number give 0.
-Int32 toInt32(std::string_view text);
+extern template std::optional<double> numberOf(std::string_view, NumberFormat);
+extern template std::optional<float> numberOf(std::string_view, NumberFormat);
+extern template std::optional<Int32> numberOf(std::string_view, NumberFormat);

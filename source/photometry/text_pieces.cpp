@@ -1,7 +1,5 @@
 #include "photometry/text_pieces.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstring>
 
 std::size_t TextPieces::findSeparator(std::size_t from, std::size_t& length) const {
@@ -10,8 +8,7 @@ std::size_t TextPieces::findSeparator(std::size_t from, std::size_t& length) con
     if (separator_.empty()) {
       return std::string_view::npos;
     }
-    // The separator's rest is compared in place: std::string_view::find would make a second
-    // library call (memcmp) for each short line.
+    // The separator's rest is compared in place, without a library call per line.
     const std::string_view rest = separator_.substr(1);
     for (; from < text_.size(); ++from) {
       const void* hit = std::memchr(text_.data() + from, separator_.front(), text_.size() - from);
@@ -71,8 +68,8 @@ bool TextPieces::passNumber(double& number) {
     return false;
   }
   const char* const last = text_.data() + text_.size();
-  const auto [end, error] = std::from_chars(text_.data() + at_, last, number);
-  if (error != std::errc() || !std::isfinite(number)) {
+  const char* const end = readNumber(text_.data() + at_, last, number);
+  if (end == nullptr) {
     return false;
   }
   const std::string_view rest(end, static_cast<std::size_t>(last - end));
@@ -117,6 +114,6 @@ bool EulumdatLines::nextNumber(double& number) {
   if (!next(line)) {
     return false;
   }
-  number = parseDouble(line);
+  number = numberOf<double>(line, kFileNumber).value_or(kNotANumber);
   return true;
 }

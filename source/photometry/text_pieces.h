@@ -9,8 +9,7 @@
 
 #include "photometry/number_conversion.h"
 
-// What trimTest removes, and all that a blank EULUMDAT line holds. A plain comparison:
-// find_first_not_of makes a library call for every character.
+// All that a blank EULUMDAT line holds; a plain comparison, as it is asked for every character.
 constexpr bool isLineBlank(char c) {
   return c == ' ' || c == '\r' || c == '\n';
 }
@@ -53,14 +52,14 @@ class TextPieces {
   // The next piece that is not empty; false when none is left.
   bool nextFilled(std::string_view& piece);
 
-  // The next piece that is not empty, read as a number: value is parseReal's number, or 0 with
-  // isNumber false when the piece is none. Each piece is read once, straight from the text, so
-  // the walk must cut at a set of characters that no number holds (blanks, commas). False when no
-  // piece is left.
+  // The next piece that is not empty, read as a number (a leading "+" allowed): value is its
+  // number, or 0 with isNumber false when the piece is none. Each piece is read once, straight from
+  // the text, so the walk must cut at a set of characters that no number holds (blanks, commas).
+  // False when no piece is left.
   bool nextNumber(Real& value, bool& isNumber);
 
-  // Passes over the next piece when from_chars reads all of it as a finite number, straight from
-  // the text, and gives that number; otherwise passes over nothing and gives false. Only a walk
+  // Passes over the next piece when a plain readNumber reads all of it, straight from the text,
+  // and gives that number; otherwise passes over nothing and gives false. Only a walk
   // cut at a separator text that starts with no character of a finite number takes this way:
   // from_chars stops where such a separator starts, so the piece is found without a search.
   bool passNumber(double& number);
@@ -94,7 +93,7 @@ inline bool TextPieces::nextNumber(Real& value, bool& isNumber) {
   }
   const char* const first = text_.data() + at_;
   const char* const last = text_.data() + text_.size();
-  const char* end = readLeadingReal(first, last, value);
+  const char* end = readNumber(first, last, value, {.plusSign = true});
   isNumber = end != nullptr && (end == last || separators_->holds(*end));
   if (!isNumber) {
     value = 0;
@@ -119,8 +118,8 @@ class EulumdatLines {
   // The next line; false after the last.
   bool next(std::string_view& line);
 
-  // The next line as parseDouble reads it; false after the last. A line that is a bare number is
-  // read once, straight from the text.
+  // The next line's number as kFileNumber reads it, NaN when it is none; false after the last. A
+  // line that is a bare number is read once, straight from the text.
   bool nextNumber(double& number);
 
  private:

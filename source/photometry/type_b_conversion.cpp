@@ -77,7 +77,7 @@ class TypeBGrid {
       : horizontal_(grid.horizontalAngles),
         vertical_(grid.verticalAngles),
         values_(grid.values),
-        columns_(static_cast<std::size_t>(grid.columns)) {}
+        columns_(static_cast<std::size_t>(grid.verticalCount)) {}
 
   double finestStep() const { return std::min(horizontal_.finestStep(), vertical_.finestStep()); }
 
@@ -185,8 +185,8 @@ void convertTypeBToTypeC(RawGrid& grid) {
   const Real nodeLargest = largestOf(converted);
   grid.largest = nodeLargest > 0 ? nodeLargest : grid.largest;
   grid.values = std::move(converted);
-  grid.rows = static_cast<Int32>(rows);
-  grid.columns = static_cast<Int32>(columns);
+  grid.horizontalCount = static_cast<Int32>(rows);
+  grid.verticalCount = static_cast<Int32>(columns);
   grid.closingAngle = 360;
   // Evenly spaced: nothing for the finishing steps to resample.
   grid.verticalAngles.clear();

@@ -8,5 +8,5 @@ RenderGrid::RenderGrid(IesData&& record) {
   verticalRange = record.verticalRange;
   verticalCount = record.verticalCount;
   horizontalCount = record.horizontalCount;
-  candela = std::move(record.candela);
+  values = std::move(record.values);
 }

@@ -20,6 +20,6 @@ struct RenderGrid {
   VerticalRange verticalRange = kFullRange;
   Int32 verticalCount = 0;    // length of one grid row
   Int32 horizontalCount = 0;  // number of grid rows
-  // horizontalCount rows of verticalCount values, as IesData::candela.
-  std::vector<Real> candela;
+  // horizontalCount rows of verticalCount values, as IesData::values.
+  std::vector<Real> values;
 };

@@ -10,8 +10,8 @@ namespace {
 // A grid the shading can read: at least 2 x 2 values, exactly as many as the counts say (so no
 // neighbour read leaves it).
 bool isUsable(const RenderGrid& grid) {
-  return !grid.candela.empty() && grid.verticalCount >= 2 && grid.horizontalCount >= 2 &&
-         grid.candela.size() ==
+  return !grid.values.empty() && grid.verticalCount >= 2 && grid.horizontalCount >= 2 &&
+         grid.values.size() ==
              static_cast<std::size_t>(Int64{grid.verticalCount} * grid.horizontalCount);
 }
 
@@ -52,5 +52,5 @@ Real shadeSample(const RenderGrid& grid, Vector& position) {
   position.y = y;
 
   const GridCell cell = locateCell(grid.verticalCount, grid.horizontalCount, x, y);
-  return interpolateCell(grid.candela.data(), grid.verticalCount, grid.horizontalCount, cell);
+  return interpolateCell(grid.values.data(), grid.verticalCount, grid.horizontalCount, cell);
 }

@@ -9,6 +9,6 @@ IesData smallRecord() {
   record.horizontalCount = 3;
   record.infoLabels = {"Name"};
   record.infoValues = {"Lamp"};
-  record.candela = {1, 2, 3, 4, 5, 6};
+  record.values = {1, 2, 3, 4, 5, 6};
   return record;
 }

@@ -1,29 +1,17 @@
-// Cutting the host's text into lines, fields and numbers. Every function costs time linear in its
-// text.
+// No product code calls these: the tokeniser tests and fuzzer check TextPieces and EulumdatLines,
+// which the readers use, against them. Every function costs time linear in its text.
 #pragma once
 
 #include <vector>
 
 #include "photometry/text_pieces.h"
-#include "sdk/filename.h"
-
-// The whole file as text, up to its first zero byte; empty when it cannot be opened. A file too
-// long for 32-bit positions throws std::bad_alloc, as memory that runs out.
-void getFileContent(Filename fileName, String& text);
+#include "sdk/host_string.h"
 
 // Every occurrence of search replaced by replacement. The search goes on at the start of each
 // inserted replacement, so an occurrence that the replacement forms with the text behind it is
 // replaced too (two blanks by one turns every run of blanks into one). search must not be empty
 // (the text then comes back unchanged).
 String strReplace(String text, String search, String replacement);
-
-// parseReal's number, 0 where there is none.
-inline Real toReal(const String& text) {
-  return toReal(text.View());
-}
-inline Int32 toInt32(const String& text) {
-  return toInt32(text.View());
-}
 
 // text without spaces, CR and LF, wherever they stand.
 String trimTest(String text);

@@ -15,7 +15,7 @@ constexpr const char* kLinearWarning =
     "linear luminaire found - only point light sources are supported";
 
 std::vector<Real> row(const IesData& data, Int32 index) {
-  const auto first = data.candela.begin() + index * data.verticalCount;
+  const auto first = data.values.begin() + index * data.verticalCount;
   return {first, first + data.verticalCount};
 }
 
@@ -35,7 +35,7 @@ EulumdatFile file(const char* isym, const char* mc, const char* ng, int listedPl
 }  // namespace
 
 // What each end of a read leaves: its text, the rows, the fields and the grid.
-TEST(EulumdatFileTest, EachEndLeavesItsTextRowsAndFields) {
+TEST(EulumdatFilesTest, EachEndLeavesItsTextRowsAndFields) {
   struct Case {
     const char* name;
     std::string text;
@@ -89,16 +89,16 @@ TEST(EulumdatFileTest, EachEndLeavesItsTextRowsAndFields) {
     EXPECT_EQ(l.data.verticalCount, c.verticalCount);
     EXPECT_EQ(l.data.verticalRange, c.verticalRange);
     if (c.result == 1) {
-      EXPECT_EQ(l.data.candela.size(),
+      EXPECT_EQ(l.data.values.size(),
                 static_cast<size_t>(c.horizontalCount) * static_cast<size_t>(c.verticalCount));
-      EXPECT_EQ(largest(l.data.candela), 1);
+      EXPECT_EQ(largest(l.data.values), 1);
     } else {
-      EXPECT_TRUE(l.data.candela.empty());
+      EXPECT_TRUE(l.data.values.empty());
     }
   }
 }
 
-TEST(EulumdatFileTest, FullCircleGetsItsFirstPlaneAppendedAt360) {
+TEST(EulumdatFilesTest, FullCircleGetsItsFirstPlaneAppendedAt360) {
   for (const char* lastGamma : {"180", "90"}) {
     EulumdatFile full = file("0", "24", "19", 24);
     full.lastGamma = lastGamma;
@@ -109,34 +109,34 @@ TEST(EulumdatFileTest, FullCircleGetsItsFirstPlaneAppendedAt360) {
     EXPECT_EQ(l.data.horizontalCount, 25);
     EXPECT_EQ(l.data.verticalCount, 19);
     EXPECT_EQ(l.data.verticalRange, lastGamma[0] == '9' ? kLowerHalf : kFullRange);
-    ASSERT_EQ(l.data.candela.size(), 475u);
+    ASSERT_EQ(l.data.values.size(), 475u);
     EXPECT_EQ(row(l.data, 24), row(l.data, 0));
     EXPECT_NE(row(l.data, 23), row(l.data, 0));
     // The largest intensity is that of the last plane at the last gamma angle.
     const Real scale = static_cast<Real>(eulumdatIntensity(23, 18));
     // Stored, so that it is rounded to Real also where the FPU divides in wider registers.
     const volatile Real second = static_cast<Real>(eulumdatIntensity(0, 1)) / scale;
-    EXPECT_EQ(l.data.candela[1], second);
-    EXPECT_EQ(l.data.candela[474 - 19], 1);
+    EXPECT_EQ(l.data.values[1], second);
+    EXPECT_EQ(l.data.values[474 - 19], 1);
   }
 }
 
-TEST(EulumdatFileTest, RotationallySymmetricFileGivesTwoIdenticalRows) {
+TEST(EulumdatFilesTest, RotationallySymmetricFileGivesTwoIdenticalRows) {
   const Loaded l = loadText("lamp.ldt", file("1", "24", "19", 1).text());
   ASSERT_EQ(l.result, 1);
   EXPECT_EQ(l.data.horizontalSymmetry, kFullCircle);
   EXPECT_EQ(l.data.horizontalCount, 2);
-  ASSERT_EQ(l.data.candela.size(), 38u);
+  ASSERT_EQ(l.data.values.size(), 38u);
   EXPECT_EQ(row(l.data, 1), row(l.data, 0));
-  EXPECT_EQ(l.data.candela[18], 1);
+  EXPECT_EQ(l.data.values[18], 1);
 }
 
-TEST(EulumdatFileTest, LinearLuminaireLoadsAndKeepsItsWarning) {
+TEST(EulumdatFilesTest, LinearLuminaireLoadsAndKeepsItsWarning) {
   EulumdatFile linear = file("1", "24", "19", 1);
   linear.type = "2";
   const Loaded l = loadText("lamp.ldt", linear.text());
   EXPECT_EQ(l.result, 1);
-  EXPECT_EQ(l.data.candela.size(), 38u);
+  EXPECT_EQ(l.data.values.size(), 38u);
   EXPECT_EQ(l.data.infoValues[3].Std(), "Linear luminaire");
   EXPECT_EQ(l.status, kLinearWarning);
   EXPECT_TRUE(l.console.empty());
@@ -173,10 +173,10 @@ void expectLoads(const std::filesystem::path& folder, const LuminaireFile& f) {
   EXPECT_EQ(l.data.verticalRange, f.verticalRange);
   ASSERT_EQ(l.data.infoValues.size(), 7u);
   EXPECT_EQ(l.data.infoValues[0].Std(), f.name);
-  ASSERT_EQ(l.data.candela.size(),
+  ASSERT_EQ(l.data.values.size(),
             static_cast<size_t>(f.horizontalCount) * static_cast<size_t>(f.verticalCount));
-  EXPECT_EQ(largest(l.data.candela), 1);
-  EXPECT_NEAR(l.data.candela[0], f.firstValue / f.largestValue, 1e-6);
+  EXPECT_EQ(largest(l.data.values), 1);
+  EXPECT_NEAR(l.data.values[0], f.firstValue / f.largestValue, 1e-6);
   if (f.horizontalSymmetry == kFullCircle) {
     EXPECT_EQ(row(l.data, f.horizontalCount - 1), row(l.data, 0));
   }
@@ -184,7 +184,7 @@ void expectLoads(const std::filesystem::path& folder, const LuminaireFile& f) {
 
 }  // namespace
 
-TEST(EulumdatFileTest, RealFilesLoadAsTheirHeadersSay) {
+TEST(EulumdatFilesTest, RealFilesLoadAsTheirHeadersSay) {
   const std::filesystem::path folder = std::filesystem::path(ORVANE_SHARED_LUMINAIRES) / "ldt";
   if (!std::filesystem::is_directory(folder)) {
     GTEST_SKIP() << "no real luminaire files";

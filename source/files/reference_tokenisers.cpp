@@ -1,39 +1,7 @@
-#include "files/tokenisers.h"
+#include "files/reference_tokenisers.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstring>
-#include <limits>
-#include <new>
 #include <string>
-
-#include "photometry/large_buffer.h"
-#include "sdk/files.h"
-
-void getFileContent(Filename fileName, String& text) {
-  text = String();
-  const AutoAlloc<BaseFile> file;  // closed on every way out, also when memory runs out
-  if (!file) {
-    return;
-  }
-  if (file->Open(fileName, FILEOPEN_READ, FILEDIALOG_NONE, BYTEORDER_MOTOROLA, 0x43344443,
-                 0x43344431)) {
-    const Int64 length = file->GetLength();
-    if (length >= std::numeric_limits<Int32>::max()) {
-      // Positions in the text are 32-bit: a longer file is memory that its text cannot have.
-      throw std::bad_alloc();
-    }
-    if (length >= 0) {
-      std::string bytes;
-      reserveLarge(bytes, static_cast<std::size_t>(length));
-      bytes.resize(static_cast<std::size_t>(length));
-      bytes.resize(static_cast<std::size_t>(file->ReadBytes(bytes.data(), length)));
-      bytes.resize(std::char_traits<char>::length(bytes.c_str()));  // up to the first zero byte
-      text = String(std::move(bytes));
-    }
-  }
-}
 
 String strReplace(String text, String search, String replacement) {
   const std::string_view input = text.View();
@@ -97,11 +65,8 @@ void SplitString(const String& text, std::vector<String>& pieces, const String& 
   const std::string_view input = text.View();
   const std::string_view cutAt = separator.View();
   if (!cutAt.empty()) {
-    // Reserving first spares the list its growth steps, which for a text of many short pieces
-    // would copy every piece once more and touch twice the memory. The occurrences of the
-    // separator's first character, counted in one fast pass, bound the number of pieces; so
-    // does the text's length, which keeps a text of lone first characters from reserving more
-    // than a text of that length can need.
+    // Room for every piece at once: the separator's first characters and the text's length
+    // bound their number.
     const std::size_t firstCharacters =
         static_cast<std::size_t>(std::count(input.begin(), input.end(), cutAt.front()));
     std::size_t cuts = std::min(firstCharacters, input.size() / cutAt.size());
@@ -147,9 +112,9 @@ Int32 splitIesStringToReal(const String& text, std::vector<Real>& first, std::ve
       continue;
     }
     if (accepted < firstCount) {
-      first.push_back(toReal(piece));
+      first.push_back(numberOf<Real>(piece, kFileNumber).value_or(0));
     } else if (intoSecond < secondCount) {
-      second.push_back(toReal(piece));
+      second.push_back(numberOf<Real>(piece, kFileNumber).value_or(0));
       ++intoSecond;
     }
     ++accepted;
