@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -129,66 +130,58 @@ std::string nameOf(const Luminaire& luminaire) {
   return "";
 }
 
-class Gallery {
- public:
-  explicit Gallery(PluginSession& session) : session_(session) {}
+// The figures, the notes where the file contradicts itself, and the floor and wall previews.
+void addFigures(const Luminaire& luminaire, GalleryCard& card) {
+  for (std::string& text : contradictionsOf(luminaire)) {
+    card.report.notes.push_back(std::move(text));
+  }
+  card.figures = figuresOf(luminaire);
+  const std::vector<double> floor = floorIlluminance(luminaire, kPreview, kLegend.height);
+  if (!floor.empty()) {
+    card.floorPng = previewPng(floor);
+    card.wallPng = previewPng(wallIlluminance(luminaire, kPreview, kLegend.distance));
+  }
+}
 
-  // The card of a file, on one node of the shader that no other thread uses meanwhile.
-  GalleryCard card(ShaderNode& node, const Listed& file) const {
-    GalleryCard card;
-    if (!file.regular) {
-      // The plug-in reads whatever it is given; the command gives it regular files alone.
-      card.report =
-          failedReport(file.path, fs::exists(file.path) ? "not a regular file" : "no such file");
-      return card;
-    }
-    {
-      const ShaderRender render(node, session_.ids(), file.path);
-      card.report = session_.report(node, file.path, render);
-      // A file that vanished meanwhile is not looked for next to the document.
-      if (node.parameter(session_.ids().fileName) != file.path) {
-        card.report = failedReport(file.path, "no such file");
-      }
-      if (!card.report.loaded) {
-        return card;
-      }
-      const Shade shade = [&](double u, double v) { return node.grey(u, v); };
-      card.texturePng = pngOf(shade, kTextureWidth, kTextureHeight);
-      const LightScan light = scanLight(shade);
-      PolarDiagram diagram;
-      diagram.planes = samplePolarPlanes(shade, {0, 90}, light);
-      if (measuredAsTypeA(render.status()) && light.upperHalfLit) {
-        diagram.firstVerticalAngle = -90;
-      }
-      Luminaire luminaire;
-      std::string error;
-      if (readPhotometryFile(file.path, luminaire, error)) {
-        card.name = nameOf(luminaire);
-        addFigures(luminaire, card);
-      }
-      const std::string fileName = fs::path(file.path).filename().string();
-      diagram.title = card.name.empty() ? fileName : card.name;
-      diagram.subtitle = card.name.empty() ? "" : fileName;
-      card.plotSvg = polarPlotSvg(diagram);
-    }
+// The card of a file, made on a node of the shader that no other thread uses meanwhile.
+GalleryCard cardOf(const PluginSession& session, ShaderNode& node, const Listed& file) {
+  GalleryCard card;
+  if (!file.regular) {
+    // The plug-in reads whatever it is given; the command gives it regular files alone.
+    card.report =
+        failedReport(file.path, fs::exists(file.path) ? "not a regular file" : "no such file");
     return card;
   }
-
- private:
-  static void addFigures(const Luminaire& luminaire, GalleryCard& card) {
-    for (std::string& text : contradictionsOf(luminaire)) {
-      card.report.notes.push_back(std::move(text));
-    }
-    card.figures = figuresOf(luminaire);
-    const std::vector<double> floor = floorIlluminance(luminaire, kPreview, kLegend.height);
-    if (!floor.empty()) {
-      card.floorPng = previewPng(floor);
-      card.wallPng = previewPng(wallIlluminance(luminaire, kPreview, kLegend.distance));
-    }
+  const ShaderRender render(node, session.ids(), file.path);
+  card.report = session.report(node, file.path, render);
+  // A file that vanished meanwhile is not looked for next to the document.
+  if (node.parameter(session.ids().fileName) != file.path) {
+    card.report = failedReport(file.path, "no such file");
   }
-
-  PluginSession& session_;
-};
+  if (!card.report.loaded) {
+    return card;
+  }
+  const Shade shade = [&](double u, double v) { return node.grey(u, v); };
+  card.texturePng = pngOf(shade, kTextureWidth, kTextureHeight);
+  const LightScan light = scanLight(shade);
+  PolarDiagram diagram;
+  diagram.planes = samplePolarPlanes(shade, {0, 90}, light);
+  // A type A file whose angles run from -90 to 90 degrees spans the whole texture.
+  if (measuredAsTypeA(render.status()) && light.upperHalfLit) {
+    diagram.firstVerticalAngle = -90;
+  }
+  Luminaire luminaire;
+  std::string error;
+  if (readPhotometryFile(file.path, luminaire, error)) {
+    card.name = nameOf(luminaire);
+    addFigures(luminaire, card);
+  }
+  const std::string fileName = fs::path(file.path).filename().string();
+  diagram.title = card.name.empty() ? fileName : card.name;
+  diagram.subtitle = card.name.empty() ? "" : fileName;
+  card.plotSvg = polarPlotSvg(diagram);
+  return card;
+}
 
 int runGallery(PluginSession& session, const CommandLine& commandLine) {
   const OutputFile output(commandLine.output);
@@ -226,14 +219,13 @@ int runGallery(PluginSession& session, const CommandLine& commandLine) {
     }
   }
   std::vector<GalleryCard> cards(files.size());
-  const Gallery gallery(session);
   try {
     ProgressBar progress("gallery", static_cast<long>(files.size()));
     forEachBand(
         static_cast<int>(files.size()), threads,
         [&](int file, int worker) {
-          cards[static_cast<size_t>(file)] =
-              gallery.card(*nodes[static_cast<size_t>(worker)], files[static_cast<size_t>(file)]);
+          cards[static_cast<size_t>(file)] = cardOf(session, *nodes[static_cast<size_t>(worker)],
+                                                    files[static_cast<size_t>(file)]);
         },
         [&](long done) { progress.update(done); });
   } catch (const std::bad_alloc&) {
