@@ -1,70 +1,32 @@
 // orvane check: luminaire files loaded one by one as a render loads them, with a report on each
 // that failed or has notes, and a summary.
-#include <sys/stat.h>
-
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <system_error>
 
-#include "ascii_case.h"
 #include "luminaire_file.h"
+#include "luminaire_listing.h"
 #include "photometry/figures.h"
 #include "printable_text.h"
 #include "subcommand.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-bool isLuminaireName(const fs::path& name) {
-  const std::string suffix = asciiLowercase(name.extension().string());
-  return suffix == ".ies" || suffix == ".ldt";
-}
-
 class Checker {
  public:
   Checker(PluginSession& session, const CommandLine& commandLine)
       : session_(session), commandLine_(commandLine) {}
 
-  // A path given on the command line: a folder is listed, anything else checked.
-  void checkGiven(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) != 0) {
-      add(failedReport(path, errno == ENOENT ? "no such file" : std::strerror(errno)));
-    } else if (S_ISDIR(status.st_mode)) {
-      checkFolder(path);
+  void add(const ListedFile& file) {
+    if (file.unlistedFolder) {
+      addUnlisted(failedReport(file.path, file.problem));
+    } else if (!file.problem.empty()) {
+      // The plug-in reads whatever it is given; the command gives it regular files alone, and
+      // so never waits on a FIFO or a device.
+      add(failedReport(file.path, file.problem));
     } else {
-      checkFile(path, S_ISREG(status.st_mode));
-    }
-  }
-
-  // Every luminaire file in the folder, by name; with -r also those in its subfolders (not in
-  // folders that a link leads to, which may lead back).
-  void checkFolder(const fs::path& folder) {
-    std::error_code error;
-    std::vector<fs::directory_entry> entries;
-    for (fs::directory_iterator listing(folder, error), end; !error && listing != end;
-         listing.increment(error)) {
-      entries.push_back(*listing);
-    }
-    if (error) {
-      addUnlisted(failedReport(folder.string(), "cannot list the folder: " + error.message()));
-      return;
-    }
-    std::sort(entries.begin(), entries.end());
-    for (const fs::directory_entry& entry : entries) {
-      if (entry.is_directory(error) && !entry.is_symlink(error)) {
-        if (commandLine_.recursive) {
-          checkFolder(entry.path());
-        }
-      } else if (isLuminaireName(entry.path())) {
-        checkFile(entry.path().string(), entry.is_regular_file(error));
-      }
+      checkFile(file.path);
     }
   }
 
@@ -105,13 +67,7 @@ class Checker {
   }
 
  private:
-  void checkFile(const std::string& path, bool regular) {
-    // The plug-in reads whatever it is given; the command gives it regular files alone, and so
-    // never waits on a FIFO or a device.
-    if (!regular) {
-      add(failedReport(path, whyNotRegular(path)));
-      return;
-    }
+  void checkFile(const std::string& path) {
     FileReport report = session_.check(path);
     // A file that vanished meanwhile is not looked for next to the document, as a render does.
     if (session_.fileName() != path) {
@@ -131,21 +87,6 @@ class Checker {
       for (std::string& text : contradictionsOf(luminaire)) {
         report.notes.push_back(std::move(text));
       }
-    }
-  }
-
-  static std::string whyNotRegular(const std::string& path) {
-    struct stat status {};
-    if (stat(path.c_str(), &status) == 0) {
-      return "not a regular file";
-    }
-    switch (errno) {
-      case ENOENT:
-        return "no such file (a link to nothing)";
-      case ELOOP:
-        return "a loop of links";
-      default:
-        return std::strerror(errno);
     }
   }
 
@@ -177,8 +118,8 @@ class Checker {
 
 int runCheck(PluginSession& session, const CommandLine& commandLine) {
   Checker checker(session, commandLine);
-  for (const std::string& path : commandLine.operands) {
-    checker.checkGiven(path);
+  for (const ListedFile& file : listLuminaireFiles(commandLine.operands, commandLine.recursive)) {
+    checker.add(file);
   }
   return checker.finish();
 }

@@ -14,9 +14,9 @@
 #include <system_error>
 #include <thread>
 
-#include "ascii_case.h"
 #include "gallery_page.h"
 #include "luminaire_file.h"
+#include "luminaire_listing.h"
 #include "parallel_rows.h"
 #include "photometry/illuminance.h"
 #include "png_writer.h"
@@ -35,54 +35,6 @@ constexpr int kTextureHeight = 128;
 constexpr PreviewSquare kPreview = {128, 4};
 // The same for every card, so that cards compare: from a dim corridor to a sunlit desk.
 constexpr PreviewLegend kLegend = {1, 0.05, 4, 1, 10000};
-
-// A file to put on the page, or a folder that could not be listed.
-struct Listed {
-  std::string path;
-  bool regular = false;
-  std::string unlisted;  // why the folder could not be listed
-};
-
-bool isLuminaireName(const fs::path& name) {
-  const std::string suffix = asciiLowercase(name.extension().string());
-  return suffix == ".ies" || suffix == ".ldt";
-}
-
-// Every luminaire file in the folder, by name; with recursive also those in its subfolders (not in
-// folders that a link leads to, which may lead back).
-void listFolder(const fs::path& folder, bool recursive, std::vector<Listed>& listed) {
-  std::error_code error;
-  std::vector<fs::directory_entry> entries;
-  for (fs::directory_iterator listing(folder, error), end; !error && listing != end;
-       listing.increment(error)) {
-    entries.push_back(*listing);
-  }
-  if (error) {
-    listed.push_back({folder.string(), false, "cannot list the folder: " + error.message()});
-    return;
-  }
-  std::sort(entries.begin(), entries.end());
-  for (const fs::directory_entry& entry : entries) {
-    if (entry.is_directory(error) && !entry.is_symlink(error)) {
-      if (recursive) {
-        listFolder(entry.path(), recursive, listed);
-      }
-    } else if (isLuminaireName(entry.path())) {
-      listed.push_back({entry.path().string(), entry.is_regular_file(error), ""});
-    }
-  }
-}
-
-// A path given on the command line: a folder is listed, anything else taken as it is.
-void listGiven(const std::string& path, bool recursive, std::vector<Listed>& listed) {
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (fs::is_directory(status)) {
-    listFolder(path, recursive, listed);
-  } else {
-    listed.push_back({path, fs::is_regular_file(status), ""});
-  }
-}
 
 // A picture as the bytes of a 16-bit greyscale PNG, rendered on the calling thread's worker.
 std::string pngOf(const Shade& shade, int width, int height) {
@@ -144,12 +96,11 @@ void addFigures(const Luminaire& luminaire, GalleryCard& card) {
 }
 
 // The card of a file, made on a node of the shader that no other thread uses meanwhile.
-GalleryCard cardOf(const PluginSession& session, ShaderNode& node, const Listed& file) {
+GalleryCard cardOf(const PluginSession& session, ShaderNode& node, const ListedFile& file) {
   GalleryCard card;
-  if (!file.regular) {
+  if (!file.problem.empty()) {
     // The plug-in reads whatever it is given; the command gives it regular files alone.
-    card.report =
-        failedReport(file.path, fs::exists(file.path) ? "not a regular file" : "no such file");
+    card.report = failedReport(file.path, file.problem);
     return card;
   }
   const ShaderRender render(node, session.ids(), file.path);
@@ -189,15 +140,11 @@ int runGallery(PluginSession& session, const CommandLine& commandLine) {
     printError(output.error());
     return 1;
   }
-  std::vector<Listed> listed;
-  for (const std::string& path : commandLine.operands) {
-    listGiven(path, commandLine.recursive, listed);
-  }
-  std::vector<Listed> files;
+  std::vector<ListedFile> files;
   int exitCode = 0;
-  for (Listed& entry : listed) {
-    if (!entry.unlisted.empty()) {
-      printError(entry.path + ": " + entry.unlisted);
+  for (ListedFile& entry : listLuminaireFiles(commandLine.operands, commandLine.recursive)) {
+    if (entry.unlistedFolder) {
+      printError(entry.path + ": " + entry.problem);
       exitCode = 1;
     } else if (refuseInput(output, commandLine.output, entry.path)) {
       return 2;
