@@ -37,15 +37,15 @@ EulumdatFile file(const char* isym, const char* mc, const char* ng, int listedPl
 // What each end of a read leaves: its text, the rows, the fields and the grid.
 TEST(EulumdatFilesTest, EachEndLeavesItsTextRowsAndFields) {
   struct Case {
-    const char* name;
+    const char* name = "";
     std::string text;
-    Int32 result;
-    const char* status;
-    size_t rows;
-    HorizontalSymmetry horizontalSymmetry;
-    Int32 horizontalCount;
-    Int32 verticalCount;
-    VerticalRange verticalRange;
+    Int32 result = 0;
+    const char* status = "";
+    size_t rows = 0;  // information rows
+    HorizontalSymmetry horizontalSymmetry = kFullCircle;
+    Int32 horizontalCount = 0;
+    Int32 verticalCount = 0;
+    VerticalRange verticalRange = kFullRange;
   };
   std::vector<std::string> isym1Short = file("1", "4", "3", 1).lines();  // 52 lines
   isym1Short[5] = "40";                                                  // T + 12 = 52
@@ -54,23 +54,73 @@ TEST(EulumdatFilesTest, EachEndLeavesItsTextRowsAndFields) {
   std::vector<std::string> zeroLines = allZero.lines();
   std::fill(zeroLines.end() - 3, zeroLines.end(), "0");
   const Case cases[] = {
-      {"empty file", "", 0, "EULUMDAT: metadata too short", 0, kFullCircle, 0, 0, kFullRange},
-      {"Isym 5", file("5", "4", "3", 4).text(), 0, "EULUMDAT: invalid symmetry", 7, kFullCircle, 4,
-       3, kFullRange},
-      {"Isym 1, T + 12 lines", crlfLines(isym1Short), 0, "EULUMDAT: insufficient data", 7,
-       kSingleRow, 1, 40, kFullRange},
-      {"Isym 3, one plane of 13", file("3", "24", "19", 1).text(), 0, "EULUMDAT: insufficient data",
-       7, kHalfCircle90To270, 13, 19, kFullRange},
-      {"all intensities 0", crlfLines(zeroLines), 0, "EULUMDAT: no value greater than 0.0 found", 7,
-       kSingleRow, 1, 3, kLowerHalf},
-      {"Ng 0", file("0", "4", "0", 4).text(), 0, "EULUMDAT: no value greater than 0.0 found", 7,
-       kFullCircle, 4, 0, kFullRange},
-      {"Isym 0", file("0", "24", "19", 24).text(), 1, "", 7, kFullCircle, 25, 19, kFullRange},
-      {"Isym 1", file("1", "24", "19", 1).text(), 1, "", 7, kFullCircle, 2, 19, kFullRange},
-      {"Isym 2", file("2", "24", "19", 13).text(), 1, "", 7, kHalfCircle0To180, 13, 19, kFullRange},
-      {"Isym 3", file("3", "24", "19", 13).text(), 1, "", 7, kHalfCircle90To270, 13, 19,
-       kFullRange},
-      {"Isym 4", file("4", "24", "19", 7).text(), 1, "", 7, kQuadrant0To90, 7, 19, kFullRange},
+      {.name = "empty file", .text = "", .status = "EULUMDAT: metadata too short"},
+      {.name = "Isym 5",
+       .text = file("5", "4", "3", 4).text(),
+       .status = "EULUMDAT: invalid symmetry",
+       .rows = 7,
+       .horizontalCount = 4,
+       .verticalCount = 3},
+      {.name = "Isym 1, T + 12 lines",
+       .text = crlfLines(isym1Short),
+       .status = "EULUMDAT: insufficient data",
+       .rows = 7,
+       .horizontalSymmetry = kSingleRow,
+       .horizontalCount = 1,
+       .verticalCount = 40},
+      {.name = "Isym 3, one plane of 13",
+       .text = file("3", "24", "19", 1).text(),
+       .status = "EULUMDAT: insufficient data",
+       .rows = 7,
+       .horizontalSymmetry = kHalfCircle90To270,
+       .horizontalCount = 13,
+       .verticalCount = 19},
+      {.name = "all intensities 0",
+       .text = crlfLines(zeroLines),
+       .status = "EULUMDAT: no value greater than 0.0 found",
+       .rows = 7,
+       .horizontalSymmetry = kSingleRow,
+       .horizontalCount = 1,
+       .verticalCount = 3,
+       .verticalRange = kLowerHalf},
+      {.name = "Ng 0",
+       .text = file("0", "4", "0", 4).text(),
+       .status = "EULUMDAT: no value greater than 0.0 found",
+       .rows = 7,
+       .horizontalCount = 4},
+      {.name = "Isym 0",
+       .text = file("0", "24", "19", 24).text(),
+       .result = 1,
+       .rows = 7,
+       .horizontalCount = 25,
+       .verticalCount = 19},
+      {.name = "Isym 1",
+       .text = file("1", "24", "19", 1).text(),
+       .result = 1,
+       .rows = 7,
+       .horizontalCount = 2,
+       .verticalCount = 19},
+      {.name = "Isym 2",
+       .text = file("2", "24", "19", 13).text(),
+       .result = 1,
+       .rows = 7,
+       .horizontalSymmetry = kHalfCircle0To180,
+       .horizontalCount = 13,
+       .verticalCount = 19},
+      {.name = "Isym 3",
+       .text = file("3", "24", "19", 13).text(),
+       .result = 1,
+       .rows = 7,
+       .horizontalSymmetry = kHalfCircle90To270,
+       .horizontalCount = 13,
+       .verticalCount = 19},
+      {.name = "Isym 4",
+       .text = file("4", "24", "19", 7).text(),
+       .result = 1,
+       .rows = 7,
+       .horizontalSymmetry = kQuadrant0To90,
+       .horizontalCount = 7,
+       .verticalCount = 19},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
