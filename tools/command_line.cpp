@@ -112,23 +112,28 @@ void addPlanes(CLI::App& app, CommandLine& line) {
       ->option_text("C0,C90,...");
 }
 
-// The output, "-" for standard output; a name with a suffix must have the one that the
+// The output, "-" for standard output; a name with a suffix must have one of those that the
 // subcommand writes, so that an SVG never lands in a .png file.
-void addOutput(CLI::App& app, CommandLine& line, std::string suffix) {
+void addOutput(CLI::App& app, CommandLine& line, std::vector<std::string> suffixes) {
+  std::string names;
+  for (const std::string& suffix : suffixes) {
+    names += (names.empty() ? "" : suffix == suffixes.back() ? " or " : ", ") + suffix;
+  }
   CLI::Option* option =
       app.add_option("-o,--output", line.output, "the file to write, '-' for standard output")
           ->required()
-          ->option_text("OUT" + suffix);
-  if (suffix.empty()) {
+          ->option_text("OUT" + (suffixes.empty() ? "" : suffixes.front()));
+  if (suffixes.empty()) {
     return;
   }
   option->check(
-      [suffix](const std::string& name) -> std::string {
+      [suffixes, names](const std::string& name) -> std::string {
         const std::string found = asciiLowercase(std::filesystem::path(name).extension().string());
-        if (name == "-" || found.empty() || found == suffix) {
+        if (name == "-" || found.empty() ||
+            std::find(suffixes.begin(), suffixes.end(), found) != suffixes.end()) {
           return "";
         }
-        return "writes " + suffix + " files, not " + found;
+        return "writes " + names + " files, not " + found;
       },
       "", "suffix");
 }
@@ -200,7 +205,7 @@ const Subcommand kSubcommands[] = {
      "differences from pixel to pixel. --compression best uses zlib's level 6 instead.\n",
      [](CLI::App& app, CommandLine& line) {
        addFile(app, line);
-       addOutput(app, line, ".png");
+       addOutput(app, line, {".png"});
        addSize(app, line);
        app.add_option("--threads", line.threads, "render threads (default: one per core)")
            ->check(CLI::Range(1, kMaxThreads))
@@ -215,7 +220,7 @@ const Subcommand kSubcommands[] = {
      "its angle, when none of them comes within half a percent of the peak.\n",
      [](CLI::App& app, CommandLine& line) {
        addFile(app, line);
-       addOutput(app, line, ".svg");
+       addOutput(app, line, {".svg"});
        addPlanes(app, line);
      },
      withPlugin<runPlot>},
@@ -255,9 +260,21 @@ const Subcommand kSubcommands[] = {
      "",
      [](CLI::App& app, CommandLine& line) {
        addFile(app, line);
-       addOutput(app, line, "");
+       addOutput(app, line, {});
      },
      runCrlf},
+    {"convert", "FILE -o OUT.ies|OUT.ldt", "writes an IES file as EULUMDAT, or the other way",
+     "Reads the file with the photometry library and writes its measured angles and intensities\n"
+     "in the other format: IES LM-63-2002 in candela (cd/klm x lamp lumens / 1000), or EULUMDAT\n"
+     "in cd/klm (cd x 1000 / lamp lumens; an absolute IES file takes its integrated flux as the\n"
+     "lamp flux). Names, maker, number and date go along; the symmetry stays where the target can\n"
+     "say it, else the planes are written around the whole circle. Photometric type A and B files\n"
+     "are not converted. Standard output, or a name without a suffix, gets the other format.\n",
+     [](CLI::App& app, CommandLine& line) {
+       addFile(app, line);
+       addOutput(app, line, {".ies", ".ldt"});
+     },
+     runConvert},
 };
 
 const Subcommand* subcommandOf(const CLI::App* app) {

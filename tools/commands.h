@@ -16,6 +16,7 @@ int runPlot(PluginSession& session, const CommandLine& commandLine);
 int runCheck(PluginSession& session, const CommandLine& commandLine);
 int runCrlf(const CommandLine& commandLine);
 int runSummary(const CommandLine& commandLine);
+int runConvert(const CommandLine& commandLine);
 
 // The work of render and plot on the loaded file: it writes its result to the output and
 // returns the empty text on success, otherwise what went wrong.
