@@ -196,21 +196,27 @@ const Subcommand kSubcommands[] = {
      "significant digits, one a line. A line that is not two numbers is reported with its number\n"
      "on standard error, and the command then exits with 1.\n",
      addFile, withPlugin<runSample>},
-    {"render", "FILE -o OUT.png [--size WxH] [--threads N] [--compression fast|best]",
-     "the shader's texture as a 16-bit greyscale PNG",
+    {"render",
+     "FILE -o OUT.png|OUT.pfm|OUT.exr [--size WxH] [--threads N] [--compression fast|best] "
+     "[--absolute]",
+     "the shader's texture as a 16-bit greyscale PNG, or as floats",
      "Renders the texture over the whole (u, v) square into a 16-bit greyscale PNG: u from left\n"
      "to right, v = 1 at the top row, each pixel sampled at its centre. Values are clamped to\n"
      "[0, 1] for the picture. The PNG is compressed for speed, each band of rows on the render\n"
      "thread that rendered it, as soon as it is done: zlib's level 1, each row stored as its\n"
-     "differences from pixel to pixel. --compression best uses zlib's level 6 instead.\n",
+     "differences from pixel to pixel. --compression best uses zlib's level 6 instead.\n"
+     "A .pfm or .exr output holds the same samples as floats, neither clamped nor rounded, in one\n"
+     "channel: relative to the peak of 1 or, with --absolute, in candela (times the peak\n"
+     "intensity that summary gives). EXR needs a build with -DORVANE_OPENEXR=ON.\n",
      [](CLI::App& app, CommandLine& line) {
        addFile(app, line);
-       addOutput(app, line, {".png"});
+       addOutput(app, line, {".png", ".pfm", ".exr"});
        addSize(app, line);
        app.add_option("--threads", line.threads, "render threads (default: one per core)")
            ->check(CLI::Range(1, kMaxThreads))
            ->option_text("N");
        addCompression(app, line);
+       app.add_flag("--absolute", line.absolute, "write candela into a .pfm or .exr file");
      },
      withPlugin<runRender>},
     {"plot", "FILE -o OUT.svg [--planes C0,C90,...]", "the polar intensity diagram as SVG",

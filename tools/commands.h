@@ -17,6 +17,9 @@ int runCheck(PluginSession& session, const CommandLine& commandLine);
 int runCrlf(const CommandLine& commandLine);
 int runSummary(const CommandLine& commandLine);
 int runConvert(const CommandLine& commandLine);
+// render into .pfm or .exr, which writesFloatPicture tells by the output's suffix.
+int runFloatRender(PluginSession& session, const CommandLine& commandLine);
+bool writesFloatPicture(const std::string& output);
 
 // The work of render and plot on the loaded file: it writes its result to the output and
 // returns the empty text on success, otherwise what went wrong.

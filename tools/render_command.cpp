@@ -1,4 +1,4 @@
-// orvane render: the shader's texture as a 16-bit greyscale PNG.
+// orvane render: the shader's texture as a 16-bit greyscale PNG, or as floats.
 #include <algorithm>
 #include <thread>
 
@@ -8,6 +8,13 @@
 #include "render_picture.h"
 
 int runRender(PluginSession& session, const CommandLine& commandLine) {
+  if (writesFloatPicture(commandLine.output)) {
+    return runFloatRender(session, commandLine);
+  }
+  if (commandLine.absolute) {
+    printError("--absolute writes candela, which a PNG cannot hold: write a .pfm or .exr file");
+    return 2;
+  }
   const int width = commandLine.width;
   const int height = commandLine.height;
   const int threads = commandLine.threads > 0
