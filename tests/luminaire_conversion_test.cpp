@@ -23,8 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Nine significant digits are written; a float build reads them to its own precision.
-const double kPrintedPrecision = std::max(1e-8, 4.0 * std::numeric_limits<Real>::epsilon());
+// Values are written to float precision.
+const double kPrintedPrecision = 4.0 * std::numeric_limits<float>::epsilon();
 
 std::string bytesOf(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -260,7 +260,8 @@ TEST(LuminaireConversionTest, ScalesByTheLampFluxAndRefusesWhatTheTargetCannotHo
     const double flux = figuresOf(source).flux;
     EXPECT_NEAR(lampFlux, test.lampFlux > 0 ? test.lampFlux : flux, 1e-6 * lampFlux);
     if (target == kEulumdatFormat) {
-      EXPECT_NEAR(converted.statedLightOutputRatio, flux / lampFlux * 100, 1e-6);
+      EXPECT_NEAR(converted.statedLightOutputRatio, flux / lampFlux * 100,
+                  flux / lampFlux * 100 * kPrintedPrecision);
     } else {
       EXPECT_EQ(converted.candelaScale, 1);
     }

@@ -129,10 +129,7 @@ class Lines {
     text_ += line;
     text_ += kLineEnd;
   }
-  void number(double value) {
-    appendNumber(text_, value);
-    text_ += kLineEnd;
-  }
+  void number(double value) { appendNumber(text_, value, kLineEnd); }
   std::string& all() { return text_; }
 
  private:

@@ -37,8 +37,8 @@ void appendLine(std::string& text, std::string_view line) {
 template <typename Number>
 void appendNumberLines(std::string& text, std::size_t count, const Number& number) {
   for (std::size_t i = 0; i < count; ++i) {
-    appendNumber(text, number(i));
-    text += (i + 1) % kNumbersPerLine == 0 || i + 1 == count ? kLineEnd : " ";
+    appendNumber(text, number(i),
+                 (i + 1) % kNumbersPerLine == 0 || i + 1 == count ? kLineEnd : " ");
   }
 }
 

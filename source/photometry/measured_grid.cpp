@@ -101,11 +101,14 @@ double eulumdatLampFlux(const Luminaire& luminaire) {
   return flux;
 }
 
-void appendNumber(std::string& text, double value) {
-  std::array<char, 32> digits{};
+void appendNumber(std::string& text, double value, std::string_view after) {
+  // Room for the longest float and a line end; left uninitialised, as only what is written is read.
+  std::array<char, 40> digits;
   // No "-0": the zero that a product of a zero and a negative scale gives is written as 0.
-  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(),
-                                          value == 0 ? 0.0 : value, std::chars_format::general, 9);
+  char* end = std::to_chars(digits.data(), digits.data() + 32,
+                            value == 0 ? 0.0F : static_cast<float>(value))
+                  .ptr;
+  end = std::copy_n(after.data(), std::min<std::size_t>(after.size(), 8), end);
   text.append(digits.data(), end);
 }
 

@@ -38,9 +38,11 @@ const char* conversionRefusal(const Luminaire& luminaire, FileFormat target);
 // absolute photometry, whose lamps are not known, the luminaire's integrated flux.
 double eulumdatLampFlux(const Luminaire& luminaire);
 
-// Appends value with 9 significant digits at most, in its shortest form ("22.5", "1e-05"): enough
-// that a value read as float is written exactly.
-void appendNumber(std::string& text, double value);
+// Appends value as the shortest text that reads back as the same float ("22.5", "1e-05"; 9
+// significant digits at most): a measured value keeps its digits, a value read as float is written
+// exactly, and any other is written to float precision. after (at most 8 characters: a blank or
+// a line end) follows it.
+void appendNumber(std::string& text, double value, std::string_view after = {});
 
 // The value of the information row labelled label, without the blanks around it and with any
 // line break inside it a blank; empty when there is none.
