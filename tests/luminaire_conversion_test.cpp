@@ -228,7 +228,9 @@ TEST(LuminaireConversionTest, ScalesByTheLampFluxAndRefusesWhatTheTargetCannotHo
       {"lamps of 0 lm", kIesFormat, IesFile{.lamps = "1 0 1"}.text(), "the lamp lumens"},
       {"multiplier 0", kIesFormat, IesFile{.lamps = "1 1000 0"}.text(), "the scale to candela"},
       {"vertical angles from -90", kIesFormat,
-       IesFile{.vertical = {-90, 0, 90}, .values = {10, 100, 50}}.text(), "below 0 degrees"},
+       IesFile{.vertical = {-90, 0, 90}, .values = {10, 100, 50}}.text(), "start at 0 degrees"},
+      {"an uplight from 90", kIesFormat,
+       IesFile{.vertical = {90, 135, 180}, .values = {100, 50, 10}}.text(), "start at 0 degrees"},
       {"EULUMDAT lamps of 0 lm", kEulumdatFormat,
        [] {
          std::vector<std::string> lines = EulumdatFile{}.lines();

@@ -82,9 +82,11 @@ const char* conversionRefusal(const Luminaire& luminaire, FileFormat target) {
     if (!(eulumdatLampFlux(luminaire) > 0) || !std::isfinite(eulumdatLampFlux(luminaire))) {
       return "the lamp lumens are not a positive number, so candela cannot become cd/klm";
     }
+    // EULUMDAT gamma angles start straight down: readers spread a list that starts at 90 (an
+    // uplight) over the whole range, and one that starts below 0 has no place there.
     const std::vector<Real>& gammas = luminaire.grid.verticalAngles;
-    if (!gammas.empty() && gammas.front() < 0) {
-      return "vertical angles below 0 degrees have no place in a EULUMDAT file";
+    if (!gammas.empty() && gammas.front() != 0) {
+      return "EULUMDAT gamma angles start at 0 degrees, and this file's vertical angles do not";
     }
   }
   return nullptr;
