@@ -49,23 +49,6 @@ void expectSameLoad(const Loaded& got, const Loaded& want) {
   EXPECT_EQ(std::memcmp(a.values.data(), b.values.data(), a.values.size() * sizeof(Real)), 0);
 }
 
-// Every luminaire file that the tests can find: the samples, and the real files where present.
-std::vector<fs::path> luminaireFiles() {
-  std::vector<fs::path> files;
-  for (const Sample& sample : kSamples) {
-    files.push_back(samplesFolder() / sample.name);
-  }
-  for (const char* format : {"ies", "ldt"}) {
-    const fs::path folder = fs::path(ORVANE_SHARED_LUMINAIRES) / format;
-    if (fs::is_directory(folder)) {
-      for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        files.push_back(entry.path());
-      }
-    }
-  }
-  return files;
-}
-
 }  // namespace
 
 TEST(LineEndsTest, LoneLineEndsBecomeCrLfOnlyInATextWithoutCrLf) {

@@ -166,7 +166,7 @@ TEST(OrvaneCommandTest, ArgumentsAndUsage) {
       {{"info", "a.ies", "--bogus"}, 2, "", "not expected: --bogus"},
       {{"render", "a.ies"}, 2, "", "--output is required"},
       {{"render", "a.ies", "-o"}, 2, "", "--output: 1 required"},
-      {{"render", "a.ies", "-o", "a.svg"}, 2, "", "writes .png files, not .svg"},
+      {{"render", "a.ies", "-o", "a.svg"}, 2, "", "writes .png, .pfm or .exr files, not .svg"},
       {{"plot", "a.ies", "-o", "a.PNG"}, 2, "", "writes .svg files, not .png"},
       {{"render", "a.ies", "-o", "a.png", "--size", "0x5"}, 2, "", "--size wants"},
       {{"render", "a.ies", "-o", "a.png", "--size", "64"}, 2, "", "--size wants"},

@@ -17,6 +17,7 @@ struct CommandLine {
   int height = 512;
   int threads = 0;  // 0: one per core
   PngCompression compression = PngCompression::kFast;
+  bool absolute = false;  // render: candela instead of relative values
   bool json = false;
   bool recursive = false;
   bool strict = false;

@@ -160,7 +160,7 @@ extern const Subcommand kCrlfCommand = {
     .addOptions =
         [](CLI::App& app, CommandLine& line) {
           addFile(app, line);
-          addOutput(app, line, "");
+          addOutput(app, line, {});
         },
     .run = runCrlf,
 };

@@ -229,7 +229,7 @@ extern const Subcommand kGalleryCommand = {
               ->required()
               ->type_name("");
           app.add_flag("-r,--recursive", line.recursive, "descend into subfolders");
-          addOutput(app, line, ".html");
+          addOutput(app, line, {".html"});
           addThreads(app, line, "files worked on at once (default: one per core)");
         },
     .run = withPlugin<runGallery>,

@@ -121,7 +121,7 @@ extern const Subcommand kPlotCommand = {
     .addOptions =
         [](CLI::App& app, CommandLine& line) {
           addFile(app, line);
-          addOutput(app, line, ".svg");
+          addOutput(app, line, {".svg"});
           addPlanes(app, line);
         },
     .run = withPlugin<runPlot>,

@@ -1,4 +1,4 @@
-// orvane render: the shader's texture as a 16-bit greyscale PNG.
+// orvane render: the shader's texture as a 16-bit greyscale PNG, or as floats.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include <string_view>
 #include <thread>
 
+#include "float_render_command.h"
 #include "png_writer.h"
 #include "progress_bar.h"
 #include "render_picture.h"
@@ -65,6 +66,13 @@ void addCompression(CLI::App& app, CommandLine& line) {
 }
 
 int runRender(PluginSession& session, const CommandLine& commandLine) {
+  if (writesFloatPicture(commandLine.output)) {
+    return runFloatRender(session, commandLine);
+  }
+  if (commandLine.absolute) {
+    printError("--absolute writes candela, which a PNG cannot hold: write a .pfm or .exr file");
+    return 2;
+  }
   const int width = commandLine.width;
   const int height = commandLine.height;
   const int threads = commandLine.threads > 0
@@ -89,22 +97,29 @@ int runRender(PluginSession& session, const CommandLine& commandLine) {
 
 extern const Subcommand kRenderCommand = {
     .name = "render",
-    .usage = "FILE -o OUT.png [--size WxH] [--threads N] [--compression fast|best]",
-    .summary = "the shader's texture as a 16-bit greyscale PNG",
+    .usage =
+        "FILE -o OUT.png|OUT.pfm|OUT.exr [--size WxH] [--threads N] "
+        "[--compression fast|best] [--absolute]",
+    .summary = "the shader's texture as a 16-bit greyscale PNG, or as floats",
     .help =
         "Renders the texture over the whole (u, v) square into a 16-bit greyscale PNG: u from "
         "left\n"
         "to right, v = 1 at the top row, each pixel sampled at its centre. Values are clamped to\n"
         "[0, 1] for the picture. The PNG is compressed for speed, each band of rows on the render\n"
         "thread that rendered it, as soon as it is done: zlib's level 1, each row stored as its\n"
-        "differences from pixel to pixel. --compression best uses zlib's level 6 instead.\n",
+        "differences from pixel to pixel. --compression best uses zlib's level 6 instead.\n"
+        "A .pfm or .exr output holds the same samples as floats, neither clamped nor rounded, in "
+        "one\n"
+        "channel: relative to the peak of 1 or, with --absolute, in candela (times the peak\n"
+        "intensity that summary gives). EXR needs a build with -DORVANE_OPENEXR=ON.\n",
     .addOptions =
         [](CLI::App& app, CommandLine& line) {
           addFile(app, line);
-          addOutput(app, line, ".png");
+          addOutput(app, line, {".png", ".pfm", ".exr"});
           addSize(app, line);
           addThreads(app, line, "render threads (default: one per core)");
           addCompression(app, line);
+          app.add_flag("--absolute", line.absolute, "write candela into a .pfm or .exr file");
         },
     .run = withPlugin<runRender>,
 };

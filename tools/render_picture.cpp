@@ -35,9 +35,9 @@ void renderBands(const Shade& shade, int width, int height, int threads, Progres
     const int end = std::min(height, first + bandRows);
     std::uint16_t* row = pixels.data();
     for (int y = first; y < end; ++y, row += width) {
-      const double v = 1 - (y + 0.5) / height;
+      const double v = pixelV(y, height);
       for (int x = 0; x < width; ++x) {
-        row[x] = toPixel(shade((x + 0.5) / width, v));
+        row[x] = toPixel(shade(pixelU(x, width), v));
       }
     }
     rendered(band, pixels.data());

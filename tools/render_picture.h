@@ -8,6 +8,15 @@
 
 class ProgressBar;
 
+// The texture coordinates of the centre of pixel (x, y) in a width x height picture, v = 1 at the
+// top row.
+inline double pixelU(int x, int width) {
+  return (x + 0.5) / width;
+}
+inline double pixelV(int y, int height) {
+  return 1 - (y + 0.5) / height;
+}
+
 // Renders width x height pixels in bands of bandRows rows (the last band may have fewer), on
 // `threads` threads at once: pixel (x, y) holds the value of shade at its centre,
 // u = (x + 0.5) / width and v = 1 - (y + 0.5) / height, clamped to [0, 1] and scaled to 0..65535.

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ascii_case.h"
@@ -13,21 +14,26 @@ void addFile(CLI::App& app, CommandLine& line) {
       ->type_name("");
 }
 
-void addOutput(CLI::App& app, CommandLine& line, std::string suffix) {
+void addOutput(CLI::App& app, CommandLine& line, std::vector<std::string> suffixes) {
+  std::string names;
+  for (const std::string& suffix : suffixes) {
+    names += (names.empty() ? "" : suffix == suffixes.back() ? " or " : ", ") + suffix;
+  }
   CLI::Option* option =
       app.add_option("-o,--output", line.output, "the file to write, '-' for standard output")
           ->required()
-          ->option_text("OUT" + suffix);
-  if (suffix.empty()) {
+          ->option_text("OUT" + (suffixes.empty() ? "" : suffixes.front()));
+  if (suffixes.empty()) {
     return;
   }
   option->check(
-      [suffix](const std::string& name) -> std::string {
+      [suffixes, names](const std::string& name) -> std::string {
         const std::string found = asciiLowercase(std::filesystem::path(name).extension().string());
-        if (name == "-" || found.empty() || found == suffix) {
+        if (name == "-" || found.empty() ||
+            std::find(suffixes.begin(), suffixes.end(), found) != suffixes.end()) {
           return "";
         }
-        return "writes " + suffix + " files, not " + found;
+        return "writes " + names + " files, not " + found;
       },
       "", "suffix");
 }

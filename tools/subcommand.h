@@ -4,6 +4,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "command_line.h"
 #include "plugin_session.h"
@@ -28,9 +29,9 @@ std::span<const Subcommand* const> subcommands();
 
 // The one luminaire file, FILE.
 void addFile(CLI::App& app, CommandLine& line);
-// The output, -o OUT: "-" for standard output; a name with a suffix must have the one that the
-// subcommand writes (none: any), so that an SVG never lands in a .png file.
-void addOutput(CLI::App& app, CommandLine& line, std::string suffix);
+// The output, -o OUT: "-" for standard output; a name with a suffix must have one of those that
+// the subcommand writes (none given: any), so that an SVG never lands in a .png file.
+void addOutput(CLI::App& app, CommandLine& line, std::vector<std::string> suffixes);
 void addJson(CLI::App& app, CommandLine& line);
 // --threads N, from 1 to 256; what the threads do is said by description.
 void addThreads(CLI::App& app, CommandLine& line, const std::string& description);

@@ -9,12 +9,13 @@ extern const Subcommand kCheckCommand;
 extern const Subcommand kGalleryCommand;
 extern const Subcommand kSummaryCommand;
 extern const Subcommand kCrlfCommand;
+extern const Subcommand kConvertCommand;
 
 namespace {
 
 const Subcommand* const kSubcommands[] = {
-    &kInfoCommand,  &kSampleCommand,  &kRenderCommand,  &kPlotCommand,
-    &kCheckCommand, &kGalleryCommand, &kSummaryCommand, &kCrlfCommand,
+    &kInfoCommand,    &kSampleCommand,  &kRenderCommand, &kPlotCommand,    &kCheckCommand,
+    &kGalleryCommand, &kSummaryCommand, &kCrlfCommand,   &kConvertCommand,
 };
 
 }  // namespace

@@ -101,3 +101,19 @@ const std::vector<Sample> kSamples = {
 std::filesystem::path samplesFolder() {
   return std::filesystem::path(ORVANE_SOURCE_DIR) / "samples";
 }
+
+std::vector<std::filesystem::path> luminaireFiles() {
+  std::vector<std::filesystem::path> files;
+  for (const Sample& sample : kSamples) {
+    files.push_back(samplesFolder() / sample.name);
+  }
+  for (const char* format : {"ies", "ldt"}) {
+    const std::filesystem::path folder = std::filesystem::path(ORVANE_SHARED_LUMINAIRES) / format;
+    if (std::filesystem::is_directory(folder)) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files.push_back(entry.path());
+      }
+    }
+  }
+  return files;
+}

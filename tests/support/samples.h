@@ -26,3 +26,7 @@ struct Sample {
 extern const std::vector<Sample> kSamples;
 
 std::filesystem::path samplesFolder();
+
+// Every luminaire file that the tests can find: the samples, and the real files of
+// ../shared/luminaires where present.
+std::vector<std::filesystem::path> luminaireFiles();

@@ -1,0 +1,210 @@
+#include "photometry/eulumdat_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "photometry/figures.h"
+#include "photometry/measured_grid.h"
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+// The ten utilisation factors (direct ratios) that no IES file gives.
+constexpr int kDirectRatios = 10;
+
+// A plane of the whole circle, from 0 up to below 360 degrees, and the grid row that it shows.
+struct CirclePlane {
+  double angle;
+  std::size_t row;
+};
+
+// Mirrors a plane through the C0-C180 plane.
+double acrossC0(double angle) {
+  return -angle;
+}
+// Mirrors a plane through the C90-C270 plane.
+double acrossC90(double angle) {
+  return 180 - angle;
+}
+
+// The grid's planes with their mirror images, around the whole circle in rising order. A plane on
+// a mirror plane, or at 360 degrees, is its own image and counts once.
+std::vector<CirclePlane> wholeCircle(HorizontalSymmetry symmetry,
+                                     const std::vector<double>& planes) {
+  std::vector<CirclePlane> circle;
+  const auto add = [&](double angle, std::size_t row) {
+    circle.push_back({std::fmod(angle + 720, 360), row});
+  };
+  for (std::size_t row = 0; row < planes.size(); ++row) {
+    add(planes[row], row);
+  }
+  for (std::size_t row = 0; row < planes.size(); ++row) {
+    const double angle = planes[row];
+    switch (symmetry) {
+      case kHalfCircle0To180:
+        // 0..180 is mirrored through C0-C180, -90..90 through C90-C270.
+        add(planes.front() < 0 ? acrossC90(angle) : acrossC0(angle), row);
+        break;
+      case kHalfCircle90To270:
+        add(acrossC90(angle), row);
+        break;
+      case kQuadrant0To90:
+        add(acrossC90(angle), row);
+        add(acrossC0(acrossC90(angle)), row);
+        add(acrossC0(angle), row);
+        break;
+      case kSingleRow:
+      case kFullCircle:
+        break;
+    }
+  }
+  std::stable_sort(circle.begin(), circle.end(),
+                   [](const CirclePlane& a, const CirclePlane& b) { return a.angle < b.angle; });
+  circle.erase(
+      std::unique(circle.begin(), circle.end(),
+                  [](const CirclePlane& a, const CirclePlane& b) { return a.angle == b.angle; }),
+      circle.end());
+  return circle;
+}
+
+// The symmetry indicator and the planes that the file lists, in the order in which it lists them.
+struct Layout {
+  int isym = 0;
+  std::vector<CirclePlane> listed;
+};
+
+// count planes of the circle from first on, past 360 degrees to the start again.
+std::vector<CirclePlane> planesFrom(const std::vector<CirclePlane>& circle, std::size_t first,
+                                    std::size_t count) {
+  std::vector<CirclePlane> planes;
+  for (std::size_t i = 0; i < count; ++i) {
+    planes.push_back(circle[(first + i) % circle.size()]);
+  }
+  return planes;
+}
+
+// A symmetric file lists a fixed part of the circle's Mc planes: half from C0 (indicator 2),
+// half from C270 (3), a quarter from C0 (4). Where the circle's planes do not fall so (an odd
+// number of planes in a quarter, say), the whole circle is listed without symmetry.
+Layout layoutOf(HorizontalSymmetry symmetry, bool mirroredAcrossC90,
+                const std::vector<CirclePlane>& circle) {
+  const std::size_t count = circle.size();
+  const auto fits = [&](const std::vector<CirclePlane>& planes, double first, double last) {
+    return planes.front().angle == first && planes.back().angle == last;
+  };
+  Layout layout;
+  if (symmetry == kSingleRow) {
+    layout = {1, circle};
+  } else if (symmetry == kQuadrant0To90 && count % 4 == 0) {
+    layout = {4, planesFrom(circle, 0, count / 4 + 1)};
+    layout.isym = fits(layout.listed, 0, 90) ? layout.isym : 0;
+  } else if (mirroredAcrossC90 && count % 4 == 0) {
+    layout = {3, planesFrom(circle, count * 3 / 4, count / 2 + 1)};
+    layout.isym = fits(layout.listed, 270, 90) ? layout.isym : 0;
+  } else if (symmetry == kHalfCircle0To180 && !mirroredAcrossC90 && count % 2 == 0) {
+    layout = {2, planesFrom(circle, 0, count / 2 + 1)};
+    layout.isym = fits(layout.listed, 0, 180) ? layout.isym : 0;
+  }
+  if (layout.isym == 0) {
+    layout.listed = circle;
+  }
+  return layout;
+}
+
+// step when the angles rise by it from each to the next, else 0: a file's step between planes and
+// between gamma angles, which is 0 for angles not evenly spaced.
+double evenStep(const std::vector<double>& angles, double step) {
+  for (std::size_t i = 1; i < angles.size(); ++i) {
+    if (std::fabs(angles[i] - angles[i - 1] - step) > 1e-6) {
+      return 0;
+    }
+  }
+  return step;
+}
+
+class Lines {
+ public:
+  void text(std::string_view line) {
+    text_ += line;
+    text_ += kLineEnd;
+  }
+  void number(double value) { appendNumber(text_, value, kLineEnd); }
+  std::string& all() { return text_; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace
+
+std::string eulumdatTextOf(const Luminaire& luminaire) {
+  const MeasuredGrid grid(luminaire);
+  const HorizontalSymmetry symmetry = luminaire.horizontalSymmetry;
+  const std::vector<double>& planes = grid.planes();
+  const bool mirroredAcrossC90 =
+      symmetry == kHalfCircle90To270 || (symmetry == kHalfCircle0To180 && planes.front() < 0);
+  const std::vector<CirclePlane> circle = wholeCircle(symmetry, planes);
+  const Layout layout = layoutOf(symmetry, mirroredAcrossC90, circle);
+  const std::vector<double>& gammas = grid.gammas();
+
+  const double lampFlux = eulumdatLampFlux(luminaire);
+  const UnitFlux unit = unitFluxOf(luminaire);
+  const double lampCount = luminaire.lampSets.empty() ? 1 : luminaire.lampSets.front().count;
+  const double watts = luminaire.lampSets.empty() ? 0 : luminaire.lampSets.front().watts;
+
+  Lines lines;
+  lines.all().reserve(256 + 12 * (circle.size() + gammas.size() * (layout.listed.size() + 1)));
+  lines.text(rowText(luminaire, "MANUFAC"));
+  lines.text(symmetry == kSingleRow ? "1" : "3");  // point source, with or without axis symmetry
+  lines.number(layout.isym);
+  lines.number(static_cast<double>(circle.size()));
+  std::vector<double> circleAngles;
+  for (const CirclePlane& plane : circle) {
+    circleAngles.push_back(plane.angle);
+  }
+  lines.number(layout.isym == 1
+                   ? 0
+                   : evenStep(circleAngles, 360 / static_cast<double>(circleAngles.size())));
+  lines.number(static_cast<double>(gammas.size()));
+  lines.number(gammas.size() < 2 ? 0
+                                 : evenStep(gammas, (gammas.back() - gammas.front()) /
+                                                        static_cast<double>(gammas.size() - 1)));
+  lines.text(rowText(luminaire, "TEST"));
+  lines.text(rowText(luminaire, "LUMINAIRE"));
+  lines.text(rowText(luminaire, "LUMCAT"));
+  lines.text("");  // the file name, which the text does not know
+  const std::string issued = rowText(luminaire, "ISSUEDATE");
+  lines.text(issued.empty() ? rowText(luminaire, "DATE") : issued);
+  // The luminaire's and its luminous area's dimensions, which are not kept.
+  for (int i = 0; i < 9; ++i) {
+    lines.number(0);
+  }
+  lines.number(unit.downward / unit.total * 100);
+  lines.number(unit.total * luminaire.candelaScale / lampFlux * 100);
+  lines.number(1);  // conversion factor
+  lines.number(0);  // tilt
+  lines.number(1);  // one set of lamps
+  lines.number(std::isfinite(lampCount) ? lampCount : 1);
+  lines.text(rowText(luminaire, "LAMP"));
+  lines.number(lampFlux);
+  lines.text("");  // colour temperature
+  lines.text("");  // colour rendering
+  lines.number(std::isfinite(watts) ? watts : 0);
+  for (int i = 0; i < kDirectRatios; ++i) {
+    lines.number(0);
+  }
+  for (double angle : circleAngles) {
+    lines.number(angle);
+  }
+  for (double gamma : gammas) {
+    lines.number(gamma);
+  }
+  const double perKilolumen = 1000 / lampFlux;
+  for (const CirclePlane& plane : layout.listed) {
+    for (std::size_t gamma = 0; gamma < gammas.size(); ++gamma) {
+      lines.number(grid.candela(plane.row, gamma) * perKilolumen);
+    }
+  }
+  return std::move(lines.all());
+}

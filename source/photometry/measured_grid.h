@@ -1,0 +1,49 @@
+// A luminaire's grid as another format needs it: the angle of every plane and vertical angle that
+// the file lists, and the intensity in candela at each; and whether the file can be written in
+// another format at all.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "photometry/luminaire.h"
+
+class MeasuredGrid {
+ public:
+  // luminaire must outlive the grid, which reads its values in place.
+  explicit MeasuredGrid(const Luminaire& luminaire);
+
+  // The angle of each grid row (C-plane) and of each column (gamma), in degrees. Angles that the
+  // file does not list are taken evenly over the range that its coverage kinds name.
+  const std::vector<double>& planes() const { return planes_; }
+  const std::vector<double>& gammas() const { return gammas_; }
+  // The intensity in candela at a plane and a gamma angle, by their indices.
+  double candela(std::size_t plane, std::size_t gamma) const {
+    return double{values_[plane * gammas_.size() + gamma]} * scale_;
+  }
+
+ private:
+  const std::vector<Real>& values_;
+  double scale_;
+  std::vector<double> planes_;
+  std::vector<double> gammas_;
+};
+
+// Why a file that was read cannot be written in format target, null when it can.
+const char* conversionRefusal(const Luminaire& luminaire, FileFormat target);
+
+// The lamp flux that a EULUMDAT file of the luminaire states, in lm: the lamps' own, or for
+// absolute photometry, whose lamps are not known, the luminaire's integrated flux.
+double eulumdatLampFlux(const Luminaire& luminaire);
+
+// Appends value as the shortest text that reads back as the same float ("22.5", "1e-05"; 9
+// significant digits at most): a measured value keeps its digits, a value read as float is written
+// exactly, and any other is written to float precision. after (at most 8 characters: a blank or
+// a line end) follows it.
+void appendNumber(std::string& text, double value, std::string_view after = {});
+
+// The value of the information row labelled label, without the blanks around it and with any
+// line break inside it a blank; empty when there is none.
+std::string rowText(const Luminaire& luminaire, std::string_view label);

@@ -1,0 +1,73 @@
+// orvane convert, run as a user runs it: what it writes, what it refuses, and what it says.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/luminaire_text.h"
+#include "support/run_command.h"
+#include "support/samples.h"
+#include "support/temporary_directory.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+TEST(ConvertCommandTest, WritesTheOtherFormatAndRefusesWhatItCannotDo) {
+  const TemporaryDirectory folder;
+  const std::string ies = folder.write("in.ies", IesFile{}.text()).string();
+  const std::string absolute = folder.write("absolute.ies", IesFile{.lamps = "1 -1 1"}.text());
+  const std::string typeB = folder.write(
+      "typeb.ies",
+      IesFile{.photometricType = "2", .vertical = {-90, 0, 90}, .values = {10, 100, 50}}.text());
+  const std::string ldt = folder.write("in.ldt", EulumdatFile{}.text()).string();
+  const std::string out = folder.file("out").string();
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    const char* error;   // a part of standard error; "" for none
+    const char* output;  // the start of the output file (or standard output); "" for none
+  };
+  const Case cases[] = {
+      {"IES to EULUMDAT", {ies, "-o", out + ".ldt"}, 0, "", "\r\n1\r\n1\r\n"},
+      {"EULUMDAT to IES", {ldt, "-o", out + ".ies"}, 0, "", "IESNA:LM-63-2002\r\n"},
+      {"standard output gets the other format", {ldt, "-o", "-"}, 0, "", "IESNA:LM-63-2002\r\n"},
+      {"absolute photometry", {absolute, "-o", out + ".ldt"}, 0, "as its lamp flux and 100 %", ""},
+      {"its own input", {ies, "-o", ies}, 2, "is the input file", ""},
+      {"the same format", {ies, "-o", out + ".ies"}, 2, "already in that format", ""},
+      {"another suffix", {ies, "-o", out + ".png"}, 2, "writes .ies or .ldt files, not .png", ""},
+      {"type B", {typeB, "-o", out + ".ldt"}, 1, "photometric type B files are not converted", ""},
+      {"no such file",
+       {folder.file("none.ies").string(), "-o", out + ".ldt"},
+       1,
+       "no such file",
+       ""},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    std::vector<std::string> arguments = {ORVANE_COMMAND_FILE, "convert"};
+    arguments.insert(arguments.end(), test.arguments.begin(), test.arguments.end());
+    const std::string& target = test.arguments.back();
+    fs::remove(target == "-" || target == ies ? out : target);
+    const CommandResult result = runCommand(arguments);
+    EXPECT_EQ(result.exitCode, test.exitCode) << result.err;
+    EXPECT_NE(result.err.find(test.error), std::string::npos) << result.err;
+    const std::string written = target == "-" ? result.out : bytesOf(target);
+    EXPECT_EQ(written.substr(0, std::string_view(test.output).size()), test.output);
+    if (test.exitCode != 0 && target != ies) {
+      EXPECT_FALSE(fs::exists(target));
+    }
+  }
+  EXPECT_EQ(bytesOf(ies), IesFile{}.text());
+}
