@@ -318,7 +318,8 @@ Int64 readIntensityBlock(const Header& header, Int64 lineCount, const LineNumber
   values.resize(static_cast<std::size_t>(valueCount));
   Int64 notNumbers = 0;
   Int64 position = blockStart;
-  for (Int64 fileRow = 0; fileRow < planes; ++fileRow) {
+  // A count of planes without angles has no values: its rows are not walked one by one.
+  for (Int64 fileRow = 0; gammaCount > 0 && fileRow < planes; ++fileRow) {
     const Int64 row = reverseRows ? planes - 1 - fileRow : fileRow;
     for (Int64 column = 0; column < gammaCount; ++column, ++position) {
       const std::optional<Real> value = realOf(lines.at(position));
