@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/file_bytes.h"
 #include "support/luminaire_text.h"
 #include "support/run_command.h"
 #include "support/samples.h"
@@ -13,13 +14,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 }  // namespace
 
@@ -63,11 +57,11 @@ TEST(ConvertCommandTest, WritesTheOtherFormatAndRefusesWhatItCannotDo) {
     const CommandResult result = runCommand(arguments);
     EXPECT_EQ(result.exitCode, test.exitCode) << result.err;
     EXPECT_NE(result.err.find(test.error), std::string::npos) << result.err;
-    const std::string written = target == "-" ? result.out : bytesOf(target);
+    const std::string written = target == "-" ? result.out : fileBytes(target);
     EXPECT_EQ(written.substr(0, std::string_view(test.output).size()), test.output);
     if (test.exitCode != 0 && target != ies) {
       EXPECT_FALSE(fs::exists(target));
     }
   }
-  EXPECT_EQ(bytesOf(ies), IesFile{}.text());
+  EXPECT_EQ(fileBytes(ies), IesFile{}.text());
 }

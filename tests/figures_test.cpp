@@ -11,6 +11,7 @@
 #include <numbers>
 #include <sstream>
 
+#include "support/file_bytes.h"
 #include "support/luminaire_text.h"
 
 namespace {
@@ -271,13 +272,6 @@ TEST(FiguresTest, EulumdatIntensitiesInCandela) {
   }
 }
 
-std::string fileText(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // Files that nobody here wrote agree with their own ratios within a percentage point.
 TEST(FiguresTest, SharedEulumdatFilesAgreeWithTheirStatedRatios) {
   const std::filesystem::path folder = std::filesystem::path(ORVANE_SHARED_LUMINAIRES) / "ldt";
@@ -285,7 +279,7 @@ TEST(FiguresTest, SharedEulumdatFilesAgreeWithTheirStatedRatios) {
     GTEST_SKIP() << "no shared luminaires";
   }
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    const Luminaire luminaire = readEulumdatText(fileText(entry.path()));
+    const Luminaire luminaire = readEulumdatText(fileBytes(entry.path()));
     SCOPED_TRACE(entry.path().filename().string());
     ASSERT_TRUE(luminaire.read());
     const Figures figures = figuresOf(luminaire);

@@ -21,6 +21,7 @@
 
 #include "photometry/figures.h"
 #include "photometry/line_ends.h"
+#include "support/file_bytes.h"
 #include "support/run_command.h"
 #include "support/samples.h"
 #include "support/temporary_directory.h"
@@ -29,15 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
 Luminaire readFile(const fs::path& file) {
-  const std::string text = bytesOf(file);
+  const std::string text = fileBytes(file);
   const std::optional<std::string> crLf = withCrLfLineEnds(text);
   return readLuminaireText(formatOfName(file.string()), crLf ? *crLf : text);
 }
@@ -52,7 +46,7 @@ struct Map {
 
 // A little-endian greyscale PFM, its rows turned to run from the top.
 Map readPfm(const fs::path& file) {
-  std::istringstream in(bytesOf(file));
+  std::istringstream in(fileBytes(file));
   std::string magic;
   Map map;
   double scale = 0;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "photometry/line_ends.h"
+#include "support/file_bytes.h"
 #include "support/load_luminaire.h"
 #include "support/luminaire_text.h"
 #include "support/samples.h"
@@ -15,13 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 std::vector<std::string> texts(const std::vector<String>& list) {
   std::vector<std::string> out;
@@ -78,7 +72,7 @@ TEST(LineEndsTest, LoneLineEndsBecomeCrLfOnlyInATextWithoutCrLf) {
 TEST(LineEndsTest, EveryLuminaireFileReadsTheSameWithLfOrCrAlone) {
   for (const fs::path& file : luminaireFiles()) {
     SCOPED_TRACE(file.filename().string());
-    const std::string crLf = bytesOf(file);
+    const std::string crLf = fileBytes(file);
     ASSERT_EQ(withLineEnds(crLf, "").find_first_of("\r\n"), std::string::npos)
         << "a file with a lone line end has no single CR LF copy";
     const TemporaryDirectory folder;

@@ -15,6 +15,7 @@
 #include "photometry/ies_writer.h"
 #include "photometry/line_ends.h"
 #include "photometry/measured_grid.h"
+#include "support/file_bytes.h"
 #include "support/load_luminaire.h"
 #include "support/luminaire_text.h"
 #include "support/samples.h"
@@ -25,13 +26,6 @@ namespace fs = std::filesystem;
 
 // Values are written to float precision.
 const double kPrintedPrecision = 4.0 * std::numeric_limits<float>::epsilon();
-
-std::string bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
 
 Luminaire read(FileFormat format, const std::string& text) {
   const std::optional<std::string> crLf = withCrLfLineEnds(text);
@@ -139,7 +133,7 @@ TEST(LuminaireConversionTest, FilesGoToTheOtherFormatAndBackWithTheirValuesAndFi
     SCOPED_TRACE(file.string());
     const FileFormat format = formatOfName(file.string());
     const FileFormat target = otherFormat(format);
-    const Luminaire source = read(format, bytesOf(file));
+    const Luminaire source = read(format, fileBytes(file));
     ASSERT_TRUE(source.read()) << source.failure;
     ASSERT_EQ(conversionRefusal(source, target), nullptr);
 

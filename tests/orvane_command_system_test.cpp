@@ -26,6 +26,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/address_limit.h"
+#include "support/file_bytes.h"
 #include "support/luminaire_text.h"
 #include "support/run_command.h"
 #include "support/temporary_directory.h"
@@ -40,13 +41,6 @@ using namespace std::chrono_literals;
 CommandResult orvane(std::vector<std::string> arguments, const CommandOptions& options = {}) {
   arguments.insert(arguments.begin(), ORVANE_COMMAND_FILE);
   return runCommand(arguments, options);
-}
-
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // Every LF or CR alone made CR LF, one byte at a time.
@@ -106,7 +100,7 @@ TEST(OrvaneCommandSystemTest, ADescriptorNamedAsAFileIsWrittenThroughIt) {
     struct stat after {};
     ASSERT_EQ(stat(log.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(readText(log), "before\na\r\nb\r\n");
+    EXPECT_EQ(fileBytes(log), "before\na\r\nb\r\n");
   }
   close(appended);
   // The input through a descriptor is refused, as it is by its name.
@@ -115,7 +109,7 @@ TEST(OrvaneCommandSystemTest, ADescriptorNamedAsAFileIsWrittenThroughIt) {
   const CommandResult same = orvane({"crlf", input, "-o", "/dev/stdout"}, {.output = input_fd});
   close(input_fd);
   EXPECT_EQ(same.exitCode, 2) << same.err;
-  EXPECT_EQ(readText(input), "a\nb\r\n");
+  EXPECT_EQ(fileBytes(input), "a\nb\r\n");
   const CommandResult closed = orvane({"crlf", input, "-o", "/dev/fd/9"});
   EXPECT_EQ(closed.exitCode, 1);
   EXPECT_NE(closed.err.find("names descriptor 9, which is not open"), std::string::npos)
@@ -255,7 +249,7 @@ TEST(OrvaneCommandSystemTest, CrlfStreamsInBlocks) {
   const std::string input = folder.write("in.txt", text).string();
   const fs::path out = folder.path() / "out.txt";
   ASSERT_EQ(orvane({"crlf", input, "-o", out.string()}).exitCode, 0);
-  EXPECT_EQ(readText(out), withCrLf(text));
+  EXPECT_EQ(fileBytes(out), withCrLf(text));
 
   if (const std::string reason = addressLimitSkipReason(); !reason.empty()) {
     GTEST_SKIP() << reason;
@@ -447,7 +441,7 @@ TEST(OrvaneCommandSystemTest, PlaneLabelsRoundToTheCircle) {
   const std::string lamp = folder.write("ramp.ies", IesFile{}.text()).string();
   const fs::path svg = folder.path() / "plot.svg";
   ASSERT_EQ(orvane({"plot", lamp, "-o", svg.string(), "--planes", "-0,359.99999999"}).exitCode, 0);
-  const std::string text = readText(svg);
+  const std::string text = fileBytes(svg);
   EXPECT_EQ(text.find("C-0"), std::string::npos);
   EXPECT_EQ(text.find("C360"), std::string::npos);
   EXPECT_NE(text.find(">C0 - C180<"), std::string::npos);
@@ -468,7 +462,7 @@ TEST(OrvaneCommandSystemTest, ABindMountedOutputIsWrittenInPlace) {
                   "mount --bind \"$1\" \"$2\" && exec \"$3\" crlf \"$4\" -o \"$2\"", "sh",
                   source.string(), target.string(), ORVANE_COMMAND_FILE, input});
   EXPECT_EQ(result.exitCode, 0) << result.err;
-  EXPECT_EQ(readText(source), "a\r\nb\r\n");
+  EXPECT_EQ(fileBytes(source), "a\r\nb\r\n");
   EXPECT_TRUE(temporaryFiles(folder.path()).empty());
 }
 
@@ -490,7 +484,7 @@ TEST(OrvaneCommandSystemTest, AnotherUsersFileInAStickyFolderIsRefusedFirst) {
                             ": belongs to another user, and only its owner may replace a file in "
                             "the folder " +
                             folder.path().string() + " (a sticky folder, as /tmp is)\n");
-  EXPECT_EQ(readText(theirs), "kept\n");
+  EXPECT_EQ(fileBytes(theirs), "kept\n");
 }
 
 }  // namespace

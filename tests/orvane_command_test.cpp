@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/address_limit.h"
+#include "support/file_bytes.h"
 #include "support/luminaire_text.h"
 #include "support/png_file.h"
 #include "support/run_command.h"
@@ -81,13 +82,6 @@ std::vector<double> numbers(const std::string& text) {
   return values;
 }
 
-std::string readText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The command run as an ordinary user: root's writes pass any folder's permissions.
 std::vector<std::string> unprivileged(std::vector<std::string> arguments) {
   if (geteuid() == 0) {
@@ -115,7 +109,7 @@ std::string snapshot(const fs::path& folder, const fs::path& target) {
     }
     text += " mode " + std::to_string(status.st_mode) + " inode " + std::to_string(status.st_ino);
     if (S_ISREG(status.st_mode)) {
-      text += " content " + readText(path);
+      text += " content " + fileBytes(path);
     }
     text += "\n";
   }
@@ -536,13 +530,13 @@ TEST(OrvaneCommandTest, PlotWritesWellFormedSvgNamingTheFile) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const CommandResult lint = runCommand({ORVANE_XMLLINT, "--noout", plot.string()});
     EXPECT_EQ(lint.exitCode, 0) << lint.err;
-    EXPECT_NE(readText(plot).find("<svg"), std::string::npos);
+    EXPECT_NE(fileBytes(plot).find("<svg"), std::string::npos);
   }
   TemporaryDirectory folder;
   const std::string lamp = folder.write("a&b.ies", kAsymmetricIes).string();
   const fs::path plot = folder.path() / "out.svg";
   ASSERT_EQ(orvane({"plot", lamp, "-o", plot.string()}).exitCode, 0);
-  EXPECT_NE(readText(plot).find(">a&amp;b.ies</text>"), std::string::npos);
+  EXPECT_NE(fileBytes(plot).find(">a&amp;b.ies</text>"), std::string::npos);
 }
 
 // The bundled samples, as the README shows them: each loads, renders and plots, and the batch
@@ -998,7 +992,7 @@ TEST(OrvaneCommandTest, LineEndsAndMissingFilesAreExplained) {
     ASSERT_EQ(orvane({"crlf", c.name, "-o", fixed}, here).exitCode, 0);
     const CommandResult mended = orvane({"info", fixed}, here);
     EXPECT_EQ(mended.exitCode, 0) << mended.err;
-    EXPECT_EQ(readText(folder.path() / fixed), c.crLfText);
+    EXPECT_EQ(fileBytes(folder.path() / fixed), c.crLfText);
   }
 }
 
@@ -1213,7 +1207,7 @@ TEST(OrvaneCommandTest, PlotDrawsTheChosenPlanesAndThePlaneThroughThePeak) {
     arguments.insert(arguments.end(), c.planes.begin(), c.planes.end());
     const CommandResult result = orvane(arguments);
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::string svg = readText(plot);
+    const std::string svg = fileBytes(plot);
     EXPECT_NE(svg.find(">Diagonal beam</text>"), std::string::npos);
     EXPECT_NE(svg.find(">diagonal.ies</text>"), std::string::npos);
     const std::vector<DrawnPlane> planes = drawnPlanes(svg);
@@ -1233,7 +1227,7 @@ TEST(OrvaneCommandTest, PlotDrawsTheChosenPlanesAndThePlaneThroughThePeak) {
   // A type A file measured from -90 to 90 degrees is labelled so, from the bottom to the top.
   const std::string typeA = folder.write("type_a.ies", kTypeAIes).string();
   ASSERT_EQ(orvane({"plot", typeA, "-o", plot.string()}).exitCode, 0);
-  const std::string svg = readText(plot);
+  const std::string svg = fileBytes(plot);
   EXPECT_NE(svg.find(">-90&#176;</text>"), std::string::npos);
   EXPECT_NE(svg.find(">90&#176;</text>"), std::string::npos);
   EXPECT_EQ(svg.find(">180&#176;</text>"), std::string::npos);

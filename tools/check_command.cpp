@@ -139,10 +139,7 @@ extern const Subcommand kCheckCommand = {
         "could not be listed.\n",
     .addOptions =
         [](CLI::App& app, CommandLine& line) {
-          app.add_option("PATH", line.operands, "luminaire files and folders")
-              ->required()
-              ->type_name("");
-          app.add_flag("-r,--recursive", line.recursive, "descend into subfolders");
+          addPaths(app, line);
           app.add_flag("--strict", line.strict, "count a file with notes as failed");
           addJson(app, line);
         },

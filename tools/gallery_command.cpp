@@ -225,10 +225,7 @@ extern const Subcommand kGalleryCommand = {
         "why) or a folder could not be listed.\n",
     .addOptions =
         [](CLI::App& app, CommandLine& line) {
-          app.add_option("PATH", line.operands, "luminaire files and folders")
-              ->required()
-              ->type_name("");
-          app.add_flag("-r,--recursive", line.recursive, "descend into subfolders");
+          addPaths(app, line);
           addOutput(app, line, {".html"});
           addThreads(app, line, "files worked on at once (default: one per core)");
         },

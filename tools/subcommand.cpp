@@ -42,6 +42,11 @@ void addJson(CLI::App& app, CommandLine& line) {
   app.add_flag("--json", line.json, "print JSON instead of text");
 }
 
+void addPaths(CLI::App& app, CommandLine& line) {
+  app.add_option("PATH", line.operands, "luminaire files and folders")->required()->type_name("");
+  app.add_flag("-r,--recursive", line.recursive, "descend into subfolders");
+}
+
 void addThreads(CLI::App& app, CommandLine& line, const std::string& description) {
   constexpr int kMaxThreads = 256;
   app.add_option("--threads", line.threads, description)

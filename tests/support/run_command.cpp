@@ -1,4 +1,5 @@
 #include "support/run_command.h"
+#include "support/file_bytes.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,17 +14,6 @@
 #include "support/temporary_directory.h"
 
 extern char** environ;
-
-namespace {
-
-std::string readFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
 
 CommandResult runCommand(const std::vector<std::string>& arguments, const CommandOptions& options) {
   // Files instead of pipes: the program can write as much as it likes while nobody reads.
@@ -78,7 +68,7 @@ CommandResult runCommand(const std::vector<std::string>& arguments, const Comman
   if (WIFEXITED(status)) {
     result.exitCode = WEXITSTATUS(status);
   }
-  result.out = readFile(out);
-  result.err = readFile(err);
+  result.out = fileBytes(out);
+  result.err = fileBytes(err);
   return result;
 }
