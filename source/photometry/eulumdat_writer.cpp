@@ -136,36 +136,16 @@ class Lines {
   std::string text_;
 };
 
-}  // namespace
-
-std::string eulumdatTextOf(const Luminaire& luminaire) {
-  const MeasuredGrid grid(luminaire);
-  const HorizontalSymmetry symmetry = luminaire.horizontalSymmetry;
-  const std::vector<double>& planes = grid.planes();
-  const bool mirroredAcrossC90 =
-      symmetry == kHalfCircle90To270 || (symmetry == kHalfCircle0To180 && planes.front() < 0);
-  const std::vector<CirclePlane> circle = wholeCircle(symmetry, planes);
-  const Layout layout = layoutOf(symmetry, mirroredAcrossC90, circle);
-  const std::vector<double>& gammas = grid.gammas();
-
-  const double lampFlux = eulumdatLampFlux(luminaire);
-  const UnitFlux unit = unitFluxOf(luminaire);
-  const double lampCount = luminaire.lampSets.empty() ? 1 : luminaire.lampSets.front().count;
-  const double watts = luminaire.lampSets.empty() ? 0 : luminaire.lampSets.front().watts;
-
-  Lines lines;
-  lines.all().reserve(256 + 12 * (circle.size() + gammas.size() * (layout.listed.size() + 1)));
+// The identification, the layout of the planes and angles, and the names.
+void appendHeader(const Luminaire& luminaire, int isym, const std::vector<double>& circleAngles,
+                  const std::vector<double>& gammas, Lines& lines) {
   lines.text(rowText(luminaire, "MANUFAC"));
-  lines.text(symmetry == kSingleRow ? "1" : "3");  // point source, with or without axis symmetry
-  lines.number(layout.isym);
-  lines.number(static_cast<double>(circle.size()));
-  std::vector<double> circleAngles;
-  for (const CirclePlane& plane : circle) {
-    circleAngles.push_back(plane.angle);
-  }
-  lines.number(layout.isym == 1
-                   ? 0
-                   : evenStep(circleAngles, 360 / static_cast<double>(circleAngles.size())));
+  // A point source, with or without symmetry about its vertical axis.
+  lines.text(luminaire.horizontalSymmetry == kSingleRow ? "1" : "3");
+  lines.number(isym);
+  lines.number(static_cast<double>(circleAngles.size()));
+  lines.number(isym == 1 ? 0
+                         : evenStep(circleAngles, 360 / static_cast<double>(circleAngles.size())));
   lines.number(static_cast<double>(gammas.size()));
   lines.number(gammas.size() < 2 ? 0
                                  : evenStep(gammas, (gammas.back() - gammas.front()) /
@@ -176,6 +156,13 @@ std::string eulumdatTextOf(const Luminaire& luminaire) {
   lines.text("");  // the file name, which the text does not know
   const std::string issued = rowText(luminaire, "ISSUEDATE");
   lines.text(issued.empty() ? rowText(luminaire, "DATE") : issued);
+}
+
+// The dimensions, the ratios and the one set of lamps.
+void appendLampData(const Luminaire& luminaire, double lampFlux, Lines& lines) {
+  const UnitFlux unit = unitFluxOf(luminaire);
+  const double lampCount = luminaire.lampSets.empty() ? 1 : luminaire.lampSets.front().count;
+  const double watts = luminaire.lampSets.empty() ? 0 : luminaire.lampSets.front().watts;
   // The luminaire's and its luminous area's dimensions, which are not kept.
   for (int i = 0; i < 9; ++i) {
     lines.number(0);
@@ -194,6 +181,29 @@ std::string eulumdatTextOf(const Luminaire& luminaire) {
   for (int i = 0; i < kDirectRatios; ++i) {
     lines.number(0);
   }
+}
+
+}  // namespace
+
+std::string eulumdatTextOf(const Luminaire& luminaire) {
+  const MeasuredGrid grid(luminaire);
+  const HorizontalSymmetry symmetry = luminaire.horizontalSymmetry;
+  const std::vector<double>& planes = grid.planes();
+  const bool mirroredAcrossC90 =
+      symmetry == kHalfCircle90To270 || (symmetry == kHalfCircle0To180 && planes.front() < 0);
+  const std::vector<CirclePlane> circle = wholeCircle(symmetry, planes);
+  const Layout layout = layoutOf(symmetry, mirroredAcrossC90, circle);
+  const std::vector<double>& gammas = grid.gammas();
+  std::vector<double> circleAngles;
+  for (const CirclePlane& plane : circle) {
+    circleAngles.push_back(plane.angle);
+  }
+  const double lampFlux = eulumdatLampFlux(luminaire);
+
+  Lines lines;
+  lines.all().reserve(256 + 12 * (circle.size() + gammas.size() * (layout.listed.size() + 1)));
+  appendHeader(luminaire, layout.isym, circleAngles, gammas, lines);
+  appendLampData(luminaire, lampFlux, lines);
   for (double angle : circleAngles) {
     lines.number(angle);
   }
