@@ -1,9 +1,7 @@
 // orvane convert: a luminaire file written in the other format, from its measured data.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include <CLI/CLI.hpp>
+
+#include <cstdio>
 
 #include "luminaire_file.h"
 #include "photometry/eulumdat_writer.h"
@@ -53,12 +51,7 @@ int runConvert(const CommandLine& commandLine) {
                "output ratio");
   }
   const std::string text = target == kIesFormat ? iesTextOf(luminaire) : eulumdatTextOf(luminaire);
-  error = output.write([&](std::FILE* file) -> std::string {
-    if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
-      return std::strerror(errno);
-    }
-    return "";
-  });
+  error = output.writeBytes(text);
   if (!error.empty()) {
     printError(error);
     return 1;

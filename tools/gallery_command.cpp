@@ -4,10 +4,8 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -134,6 +132,38 @@ GalleryCard cardOf(const PluginSession& session, ShaderNode& node, const ListedF
   return card;
 }
 
+// The cards of the files, made in parallel on threads threads (0: one per core), each with a
+// shader node of its own; the empty text, otherwise what went wrong.
+std::string makeCards(PluginSession& session, int threads, const std::vector<ListedFile>& files,
+                      std::vector<GalleryCard>& cards) {
+  threads =
+      std::clamp(threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency()), 1,
+                 std::max(1, static_cast<int>(files.size())));
+  std::vector<std::unique_ptr<ShaderNode>> nodes;
+  for (int i = 0; i < threads; ++i) {
+    nodes.push_back(session.makeNode());
+    if (nodes.back() == nullptr) {
+      return "the plug-in made no shader node";
+    }
+  }
+  cards.resize(files.size());
+  try {
+    ProgressBar progress("gallery", static_cast<long>(files.size()));
+    forEachBand(
+        static_cast<int>(files.size()), threads,
+        [&](int file, int worker) {
+          cards[static_cast<size_t>(file)] = cardOf(session, *nodes[static_cast<size_t>(worker)],
+                                                    files[static_cast<size_t>(file)]);
+        },
+        [&](long done) { progress.update(done); });
+  } catch (const std::bad_alloc&) {
+    return "not enough memory for the gallery";
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  return "";
+}
+
 int runGallery(PluginSession& session, const CommandLine& commandLine) {
   const OutputFile output(commandLine.output);
   if (!output.error().empty()) {
@@ -153,36 +183,12 @@ int runGallery(PluginSession& session, const CommandLine& commandLine) {
     }
   }
 
-  const int threads =
-      std::clamp(commandLine.threads > 0 ? commandLine.threads
-                                         : static_cast<int>(std::thread::hardware_concurrency()),
-                 1, std::max(1, static_cast<int>(files.size())));
-  std::vector<std::unique_ptr<ShaderNode>> nodes;
-  for (int i = 0; i < threads; ++i) {
-    nodes.push_back(session.makeNode());
-    if (nodes.back() == nullptr) {
-      printError("the plug-in made no shader node");
-      return 1;
-    }
-  }
-  std::vector<GalleryCard> cards(files.size());
-  try {
-    ProgressBar progress("gallery", static_cast<long>(files.size()));
-    forEachBand(
-        static_cast<int>(files.size()), threads,
-        [&](int file, int worker) {
-          cards[static_cast<size_t>(file)] = cardOf(session, *nodes[static_cast<size_t>(worker)],
-                                                    files[static_cast<size_t>(file)]);
-        },
-        [&](long done) { progress.update(done); });
-  } catch (const std::bad_alloc&) {
-    printError("not enough memory for the gallery");
-    return 1;
-  } catch (const std::runtime_error& error) {
-    printError(error.what());
+  std::vector<GalleryCard> cards;
+  if (const std::string error = makeCards(session, commandLine.threads, files, cards);
+      !error.empty()) {
+    printError(error);
     return 1;
   }
-  nodes.clear();
 
   for (const GalleryCard& card : cards) {
     if (!card.report.loaded) {
@@ -190,13 +196,7 @@ int runGallery(PluginSession& session, const CommandLine& commandLine) {
       exitCode = 1;
     }
   }
-  const std::string page = galleryPage(cards, kLegend);
-  const std::string error = output.write([&](std::FILE* file) -> std::string {
-    if (std::fwrite(page.data(), 1, page.size(), file) != page.size()) {
-      return std::strerror(errno);
-    }
-    return "";
-  });
+  const std::string error = output.writeBytes(galleryPage(cards, kLegend));
   if (!error.empty()) {
     printError(error);
     return 1;

@@ -288,6 +288,15 @@ bool OutputFile::isFile(const std::string& name) const {
          status.st_ino == inode_;
 }
 
+std::string OutputFile::writeBytes(std::string_view bytes) const {
+  return write([bytes](std::FILE* file) -> std::string {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+      return lastError();
+    }
+    return "";
+  });
+}
+
 std::string OutputFile::write(const std::function<std::string(std::FILE*)>& writeContent) const {
   switch (kind_) {
     case Kind::kStandardOutput: {

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class OutputFile {
  public:
@@ -33,6 +34,8 @@ class OutputFile {
   // what went wrong, "PATH: why". On failure a regular file is as it was and no new file is left;
   // a FIFO or a device may have received a part.
   std::string write(const std::function<std::string(std::FILE*)>& writeContent) const;
+  // Writes bytes made beforehand, the same way.
+  std::string writeBytes(std::string_view bytes) const;
 
  private:
   enum class Kind { kStandardOutput, kDescriptor, kInPlace, kReplaced };

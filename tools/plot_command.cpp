@@ -2,9 +2,7 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -95,12 +93,7 @@ int runPlot(PluginSession& session, const CommandLine& commandLine) {
         diagram.title = name.empty() ? fileName : name;
         diagram.subtitle = name.empty() ? "" : fileName;
         const std::string svg = polarPlotSvg(diagram);
-        return output.write([&](std::FILE* file) -> std::string {
-          if (std::fwrite(svg.data(), 1, svg.size(), file) != svg.size()) {
-            return std::strerror(errno);
-          }
-          return "";
-        });
+        return output.writeBytes(svg);
       });
 }
 
